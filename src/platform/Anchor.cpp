@@ -1,0 +1,1 @@
+int qm_platform_anchor = 0;
