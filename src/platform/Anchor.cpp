@@ -1,1 +1,0 @@
-int qm_platform_anchor = 0;

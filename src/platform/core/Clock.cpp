@@ -1,0 +1,109 @@
+#include "platform/core/Clock.h"
+
+#include <algorithm>
+
+namespace plat {
+
+Clock& Clock::main() {
+    static Clock c;
+    return c;
+}
+
+void Clock::advance(double ms) {
+    if (!(ms > 0)) ms = 0;
+    const double target = _now + ms;
+    while (!_queue.empty()) {
+        auto it = _queue.begin();
+        if (it->first.first > target) break;
+        Call call = std::move(it->second);
+        _now = std::max(_now, it->first.first);
+        _index.erase(call.id);
+        _queue.erase(it);
+        if (call.life.alive() && call.fn) call.fn();
+    }
+    _now = target;
+    ++_frames;
+    auto snapshot = _frameHandlers;
+    for (auto& h : snapshot)
+        if (h->active && h->life.alive()) h->fn(ms);
+    // End-of-frame work may schedule more end-of-frame work; that runs in this frame too.
+    while (!_frameEnd.empty()) {
+        auto work = std::move(_frameEnd);
+        _frameEnd.clear();
+        for (auto& fn : work) fn();
+    }
+}
+
+void Clock::callAtFrameEnd(std::function<void()> fn) { _frameEnd.push_back(std::move(fn)); }
+
+CallId Clock::callLater(double delayMs, std::function<void()> fn, const void* owner, const Trackable* life) {
+    if (!(delayMs > 0)) delayMs = 0;
+    CallId id = _nextId++;
+    Key key{_now + delayMs, _seq++};
+    _queue.emplace(key, Call{std::move(fn), owner, LifeGuard(life), id});
+    _index.emplace(id, key);
+    return id;
+}
+
+bool Clock::cancel(CallId id) {
+    auto it = _index.find(id);
+    if (it == _index.end()) return false;
+    _queue.erase(it->second);
+    _index.erase(it);
+    return true;
+}
+
+void Clock::cancelAll(const void* owner) {
+    if (!owner) return;
+    for (auto it = _queue.begin(); it != _queue.end();) {
+        if (it->second.owner == owner) {
+            _index.erase(it->second.id);
+            it = _queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+double Clock::dueTime(CallId id) const {
+    auto it = _index.find(id);
+    return it == _index.end() ? -1 : it->second.first;
+}
+
+CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner, const Trackable* life) {
+    auto h = std::make_shared<FrameHandler>();
+    h->fn = std::move(fn);
+    h->owner = owner;
+    h->life = LifeGuard(life);
+    h->id = _nextId++;
+    _frameHandlers.push_back(h);
+    return h->id;
+}
+
+void Clock::removeFrameHandler(CallId id) {
+    auto it = std::find_if(_frameHandlers.begin(), _frameHandlers.end(), [&](auto& h) { return h->id == id; });
+    if (it == _frameHandlers.end()) return;
+    (*it)->active = false;
+    _frameHandlers.erase(it);
+}
+
+void Clock::removeFrameHandlersOf(const void* owner) {
+    if (!owner) return;
+    std::erase_if(_frameHandlers, [&](auto& h) {
+        if (h->owner != owner) return false;
+        h->active = false;
+        return true;
+    });
+}
+
+void Clock::reset() {
+    _queue.clear();
+    _index.clear();
+    for (auto& h : _frameHandlers) h->active = false;
+    _frameHandlers.clear();
+    _frameEnd.clear();
+    _now = 0;
+    _frames = 0;
+}
+
+}  // namespace plat
