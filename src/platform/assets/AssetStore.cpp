@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 namespace plat {
 
 AssetStore::AssetStore(std::string name, Clock& clock)
-    : _name(std::move(name)), _pump(clock, [this] { pump(); }, this) {}
+    : _name(std::move(name)),
+      _pump(
+          clock, [this] { pump(); }, this) {}
 
 AssetStore::~AssetStore() = default;
 
@@ -108,11 +110,13 @@ void AssetStore::loadAtlas(const fs::path& description) {
     }
     std::shared_ptr<TexturePage> page = whole->sharedPage();
     if ((atlas.width && atlas.width != page->width()) || (atlas.height && atlas.height != page->height()))
-        Log::line(where + atlas.image + " is " + std::to_string(page->width()) + "x" + std::to_string(page->height()) +
-                  ", its description says " + std::to_string(atlas.width) + "x" + std::to_string(atlas.height));
+        Log::line(where + atlas.image + " is " + std::to_string(page->width()) + "x" +
+                  std::to_string(page->height()) + ", its description says " + std::to_string(atlas.width) +
+                  "x" + std::to_string(atlas.height));
     std::size_t added = 0;
     for (const AtlasFrame& f : atlas.frames) {
-        if (static_cast<long long>(f.x) + f.w > page->width() || static_cast<long long>(f.y) + f.h > page->height()) {
+        if (static_cast<long long>(f.x) + f.w > page->width() ||
+            static_cast<long long>(f.y) + f.h > page->height()) {
             Log::line(where + "frame \"" + f.name + "\" lies outside " + atlas.image);
             continue;
         }
@@ -126,7 +130,8 @@ void AssetStore::loadAtlas(const fs::path& description) {
         ++added;
     }
     if (_verbose)
-        Log::line(where + "loaded " + description.filename().string() + " (" + std::to_string(added) + " textures)");
+        Log::line(where + "loaded " + description.filename().string() + " (" + std::to_string(added) +
+                  " textures)");
 }
 
 TexturePtr AssetStore::placeholderFor(const std::string& name) {
@@ -156,7 +161,8 @@ std::vector<TexturePtr> AssetStore::getTextures(const std::string& prefix) {
     if (out.empty()) {
         // One placeholder frame keeps a clip drawable (and visible) instead of empty.
         const std::string key = prefix + "*";
-        if (!_placeholders.count(key)) Log::line("AssetStore " + _name + ": no textures start with \"" + prefix + "\"");
+        if (!_placeholders.count(key))
+            Log::line("AssetStore " + _name + ": no textures start with \"" + prefix + "\"");
         out.push_back(placeholderFor(key));
     }
     return out;

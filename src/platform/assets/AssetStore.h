@@ -20,7 +20,7 @@ namespace plat {
 // name (frame order of the clips). A name that is not there gives a visible placeholder (a
 // magenta and black checker, `isPlaceholder()`) and one log line, never a crash.
 class AssetStore : public Trackable {
-public:
+  public:
     using ProgressHandler = std::function<void(double ratio)>;
     using CompleteHandler = std::function<void()>;
 
@@ -59,7 +59,7 @@ public:
     // names were forgotten.
     std::size_t releasePageOf(const std::string& textureName);
 
-private:
+  private:
     struct Job {
         std::filesystem::path folder;
         std::vector<std::filesystem::path> files;

@@ -76,7 +76,8 @@ bool AtlasFile::parse(const std::string& text, AtlasFile& out, std::string& erro
         bool good = !f.name.empty() && r.is_object() && readInt(r, "x", f.x) && readInt(r, "y", f.y) &&
                     readInt(r, "w", f.w) && readInt(r, "h", f.h) && f.w > 0 && f.h > 0;
         if (good && out.width > 0 && out.height > 0)
-            good = static_cast<long long>(f.x) + f.w <= out.width && static_cast<long long>(f.y) + f.h <= out.height;
+            good = static_cast<long long>(f.x) + f.w <= out.width &&
+                   static_cast<long long>(f.y) + f.h <= out.height;
         if (!good) {
             if (warnings) warnings->push_back("bad frame \"" + f.name + "\"");
             continue;

@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Plain synchronous file access for the loaders (which run it between frames).
 class FileIO {
-public:
+  public:
     static constexpr std::size_t kMaxReadBytes = 256u << 20;
 
     // False with a reason in `error` for a missing, unreadable or oversized file, or a folder.

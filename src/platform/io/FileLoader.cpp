@@ -8,7 +8,9 @@
 
 namespace plat {
 
-FileLoader::FileLoader(Clock& clock) : _pump(clock, [this] { pump(); }, this) {}
+FileLoader::FileLoader(Clock& clock)
+    : _pump(
+          clock, [this] { pump(); }, this) {}
 
 FileLoader::~FileLoader() = default;
 
@@ -53,7 +55,8 @@ RequestId FileLoader::decodeImage(Bytes bytes, std::string name, ImageCallback d
         life);
 }
 
-RequestId FileLoader::readImage(const std::filesystem::path& path, ImageCallback done, const Trackable* life) {
+RequestId FileLoader::readImage(const std::filesystem::path& path, ImageCallback done,
+                                const Trackable* life) {
     const RequestId id = _nextId;
     std::filesystem::path full = Folders::inApp(path);
     return add(
@@ -62,7 +65,8 @@ RequestId FileLoader::readImage(const std::filesystem::path& path, ImageCallback
             r.id = id;
             r.name = full.filename().string();
             Bytes bytes;
-            if (FileIO::readFile(full, bytes, r.error)) r.texture = ImageCodec::decodeTexture(bytes, r.name, r.error);
+            if (FileIO::readFile(full, bytes, r.error))
+                r.texture = ImageCodec::decodeTexture(bytes, r.name, r.error);
             if (!r.texture && r.error.find(full.string()) == std::string::npos)
                 r.error = full.string() + ": " + r.error;
             r.ok = r.texture != nullptr;

@@ -37,7 +37,7 @@ struct ImageResult {
 // relies on a read of a shipped file arriving after the call returns). A request made from a
 // callback waits for the frame after.
 class FileLoader : public Trackable {
-public:
+  public:
     using FileCallback = std::function<void(FileResult&)>;
     using ImageCallback = std::function<void(ImageResult&)>;
 
@@ -50,7 +50,8 @@ public:
     // Decodes image bytes (JPEG, PNG) into a whole-page texture named `name`.
     RequestId decodeImage(Bytes bytes, std::string name, ImageCallback done, const Trackable* life = nullptr);
     // Read then decode, one callback.
-    RequestId readImage(const std::filesystem::path& path, ImageCallback done, const Trackable* life = nullptr);
+    RequestId readImage(const std::filesystem::path& path, ImageCallback done,
+                        const Trackable* life = nullptr);
 
     bool cancel(RequestId id);
     std::size_t pendingCount() const { return _queue.size(); }
@@ -58,7 +59,7 @@ public:
     // Runs the work that was pending when called (the frame handler calls it).
     void pump();
 
-private:
+  private:
     struct Job {
         RequestId id;
         std::function<void()> run;

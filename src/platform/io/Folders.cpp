@@ -63,7 +63,8 @@ fs::path Folders::storageDir() {
     if (!over.empty()) return ensureDir(over);
     std::string data = env("XDG_DATA_HOME");
     // The XDG rules say a relative value is to be ignored.
-    fs::path base = (!data.empty() && fs::path(data).is_absolute()) ? fs::path(data) : homeDir() / ".local/share";
+    fs::path base =
+        (!data.empty() && fs::path(data).is_absolute()) ? fs::path(data) : homeDir() / ".local/share";
     return ensureDir(base / "quillmere");
 }
 
@@ -99,7 +100,8 @@ fs::path Folders::documentsDir() {
     if (!over.empty()) return ensureDir(over);
     fs::path home = homeDir();
     std::string config = env("XDG_CONFIG_HOME");
-    fs::path configDir = (!config.empty() && fs::path(config).is_absolute()) ? fs::path(config) : home / ".config";
+    fs::path configDir =
+        (!config.empty() && fs::path(config).is_absolute()) ? fs::path(config) : home / ".config";
     std::ifstream in(configDir / "user-dirs.dirs");
     if (in) {
         std::stringstream text;
@@ -112,8 +114,14 @@ fs::path Folders::documentsDir() {
     return home;
 }
 
-fs::path Folders::inApp(const fs::path& relative) { return join(appDir(), relative); }
-fs::path Folders::inStorage(const fs::path& relative) { return join(storageDir(), relative); }
-fs::path Folders::inDocuments(const fs::path& relative) { return join(documentsDir(), relative); }
+fs::path Folders::inApp(const fs::path& relative) {
+    return join(appDir(), relative);
+}
+fs::path Folders::inStorage(const fs::path& relative) {
+    return join(storageDir(), relative);
+}
+fs::path Folders::inDocuments(const fs::path& relative) {
+    return join(documentsDir(), relative);
+}
 
 }  // namespace plat

@@ -14,7 +14,7 @@ namespace plat {
 //   from user-dirs.dirs, else the home folder.
 // The environment is read on every call.
 class Folders {
-public:
+  public:
     static std::filesystem::path appDir();
     static std::filesystem::path storageDir();
     static std::filesystem::path documentsDir();

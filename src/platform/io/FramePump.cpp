@@ -5,7 +5,9 @@ namespace plat {
 FramePump::FramePump(Clock& clock, std::function<void()> fn, const Trackable* life)
     : _clock(clock), _fn(std::move(fn)), _life(life) {}
 
-FramePump::~FramePump() { detach(); }
+FramePump::~FramePump() {
+    detach();
+}
 
 void FramePump::ensure() {
     if (_id && _clock.hasFrameHandler(_id)) return;

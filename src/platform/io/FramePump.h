@@ -10,7 +10,7 @@ namespace plat {
 // are driven by the frame loop (or by tests advancing the clock). `ensure()` re-attaches after
 // the clock dropped its handlers (tests reset the clock between cases).
 class FramePump {
-public:
+  public:
     FramePump(Clock& clock, std::function<void()> fn, const Trackable* life);
     ~FramePump();
     FramePump(const FramePump&) = delete;
@@ -20,7 +20,7 @@ public:
     void detach();
     Clock& clock() const { return _clock; }
 
-private:
+  private:
     Clock& _clock;
     std::function<void()> _fn;
     const Trackable* _life;

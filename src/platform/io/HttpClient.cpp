@@ -32,7 +32,9 @@ void globalInit() {
 
 }  // namespace
 
-HttpClient::HttpClient(Clock& clock) : _pump(clock, [this] { pump(); }, this) {
+HttpClient::HttpClient(Clock& clock)
+    : _pump(
+          clock, [this] { pump(); }, this) {
     globalInit();
     _multi = curl_multi_init();
 }
@@ -69,7 +71,8 @@ bool HttpClient::isAllowedUrl(const std::string& url) {
     });
 }
 
-HttpRequestId HttpClient::get(const std::string& url, Callback done, HttpOptions options, const Trackable* life) {
+HttpRequestId HttpClient::get(const std::string& url, Callback done, HttpOptions options,
+                              const Trackable* life) {
     auto req = std::make_unique<Request>();
     req->id = _nextId++;
     req->done = std::move(done);
@@ -174,7 +177,8 @@ void HttpClient::pump() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         r.status = status;
         char* type = nullptr;
-        if (curl_easy_getinfo(msg->easy_handle, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+        if (curl_easy_getinfo(msg->easy_handle, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+            r.contentType = type;
         const CURLcode code = msg->data.result;
         if (req->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = "response larger than " + std::to_string(req->options.maxBytes) + " bytes";

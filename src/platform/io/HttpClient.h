@@ -16,7 +16,7 @@ namespace plat {
 using HttpRequestId = std::uint64_t;
 
 struct HttpOptions {
-    long timeoutMs = 20000;         // whole transfer
+    long timeoutMs = 20000;  // whole transfer
     long connectTimeoutMs = 10000;
     std::size_t maxBytes = 8u << 20;  // body size cap
     long maxRedirects = 5;
@@ -37,7 +37,7 @@ struct HttpResponse {
 // result arrives through its callback on the main thread, never inside `get`. Only http and https
 // (redirects included), certificates checked, with a time limit, a size cap and a redirect limit.
 class HttpClient : public Trackable {
-public:
+  public:
     using Callback = std::function<void(HttpResponse&)>;
 
     explicit HttpClient(Clock& clock = Clock::main());
@@ -60,7 +60,7 @@ public:
 
     static bool isAllowedUrl(const std::string& url);
 
-private:
+  private:
     struct Request;
     static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user);
     void finish(HttpRequestId id, HttpResponse& response);

@@ -17,18 +17,24 @@ struct VectorStream {
     Sint64 pos = 0;
 };
 
-Sint64 vsSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<VectorStream*>(rw->hidden.unknown.data1)->out->size()); }
+Sint64 vsSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<VectorStream*>(rw->hidden.unknown.data1)->out->size());
+}
 
 Sint64 vsSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto* s = static_cast<VectorStream*>(rw->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s->pos : static_cast<Sint64>(s->out->size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? s->pos
+                                          : static_cast<Sint64>(s->out->size());
     Sint64 to = base + offset;
     if (to < 0) return SDL_SetError("seek before start");
     s->pos = to;
     return to;
 }
 
-size_t vsRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t vsRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 
 size_t vsWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t num) {
     auto* s = static_cast<VectorStream*>(rw->hidden.unknown.data1);

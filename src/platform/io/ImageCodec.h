@@ -13,7 +13,7 @@ namespace plat {
 
 // Image decoding (PNG, JPEG... through SDL_image) into texture pages, and JPEG encoding.
 class ImageCodec {
-public:
+  public:
     // An RGBA32 surface owned by the caller, or nullptr with a reason.
     static SDL_Surface* decode(const void* data, std::size_t size, std::string& error);
     // Whole-image textures; nullptr with a reason when the bytes are not an image.

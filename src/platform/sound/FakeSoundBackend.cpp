@@ -58,7 +58,9 @@ void FakeSoundBackend::setAutoLoad(bool on, double defaultLengthMs) {
     _defaultLength = defaultLengthMs;
 }
 
-void FakeSoundBackend::setLength(const std::string& path, double lengthMs) { _lengths[path] = lengthMs; }
+void FakeSoundBackend::setLength(const std::string& path, double lengthMs) {
+    _lengths[path] = lengthMs;
+}
 
 void FakeSoundBackend::setFailing(const std::string& path, const std::string& error) {
     _failing[path] = errorFor(path, error);
@@ -69,7 +71,9 @@ void FakeSoundBackend::startLoad(SoundId sound, const std::string& path) {
     ++_loadCounts[path];
 }
 
-void FakeSoundBackend::freeSound(SoundId sound) { _pending.erase(sound); }
+void FakeSoundBackend::freeSound(SoundId sound) {
+    _pending.erase(sound);
+}
 
 SoundBackend::StartResult FakeSoundBackend::startChannel(ChannelId channel, SoundId sound, double startMs) {
     if (_voices.size() >= static_cast<std::size_t>(maxChannels())) return StartResult::NoVoice;

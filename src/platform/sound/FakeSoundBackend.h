@@ -14,7 +14,7 @@ namespace plat {
 // one would; tests can also set positions and end channels by hand. Every play is kept in a
 // history for assertions.
 class FakeSoundBackend : public SoundBackend {
-public:
+  public:
     enum class PlayState { Playing, Halted, Ended };
     struct Play {
         ChannelId channel = kNoChannel;
@@ -52,8 +52,7 @@ public:
     // Positions advancing with the clock, and ends at the file's end (on by default).
     void setFollowClock(bool on);
 
-
-protected:
+  protected:
     void startLoad(SoundId sound, const std::string& path) override;
     void freeSound(SoundId sound) override;
     StartResult startChannel(ChannelId channel, SoundId sound, double startMs) override;
@@ -63,7 +62,7 @@ protected:
     double channelPosition(ChannelId channel) const override;
     void poll() override;
 
-private:
+  private:
     struct Voice {
         double baseMs = 0;
         double baseTime = 0;

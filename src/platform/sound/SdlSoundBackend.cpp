@@ -102,8 +102,10 @@ void SdlSoundBackend::effect(int, void* stream, int len, void* udata) {
     if (len <= 0) return;
     slot->bytes.fetch_add(static_cast<std::uint64_t>(len), std::memory_order_relaxed);
     if (!slot->applyGain) return;
-    StereoGain g{slot->gainLeft.load(std::memory_order_relaxed), slot->gainRight.load(std::memory_order_relaxed)};
-    plat::applyGain(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2, slot->outputChannels, g);
+    StereoGain g{slot->gainLeft.load(std::memory_order_relaxed),
+                 slot->gainRight.load(std::memory_order_relaxed)};
+    plat::applyGain(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2,
+                    slot->outputChannels, g);
 }
 
 void SdlSoundBackend::work() {
@@ -114,7 +116,7 @@ void SdlSoundBackend::work() {
             _busy = false;
             _idleCv.notify_all();
             _jobCv.wait(lock, [this] { return _quit || !_jobs.empty(); });
-            if (_quit) return;
+            if (_quit) break;
             job = std::move(_jobs.front());
             _jobs.pop_front();
             _busy = true;
@@ -130,6 +132,8 @@ void SdlSoundBackend::work() {
         std::lock_guard<std::mutex> lock(_jobMutex);
         _done.push_back(std::move(done));
     }
+    // SDL keeps per-thread error text; only its own threads free it by themselves.
+    SDL_TLSCleanup();
 }
 
 void SdlSoundBackend::waitForLoads() {
@@ -219,7 +223,8 @@ SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, Sound
     }
 
     // A play from a position is a chunk that points into the decoded samples (no copy).
-    auto offset = static_cast<Uint32>(std::floor(startMs * _bytesPerMs / _frameBytes)) * static_cast<Uint32>(_frameBytes);
+    auto offset = static_cast<Uint32>(std::floor(startMs * _bytesPerMs / _frameBytes)) *
+                  static_cast<Uint32>(_frameBytes);
     if (offset >= chunk->alen) return StartResult::Failed;
     Mix_Chunk* sub = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
     if (!sub) return StartResult::Failed;
@@ -267,9 +272,13 @@ void SdlSoundBackend::freeVoice(ChannelId channel, bool halt) {
     if (v.sub) Mix_FreeChunk(v.sub);
 }
 
-void SdlSoundBackend::haltChannel(ChannelId channel) { freeVoice(channel, true); }
+void SdlSoundBackend::haltChannel(ChannelId channel) {
+    freeVoice(channel, true);
+}
 
-void SdlSoundBackend::releaseChannel(ChannelId channel) { freeVoice(channel, true); }
+void SdlSoundBackend::releaseChannel(ChannelId channel) {
+    freeVoice(channel, true);
+}
 
 void SdlSoundBackend::mixChannel(ChannelId channel, double level, double pan) {
     auto it = _voices.find(channel);

@@ -24,7 +24,7 @@ namespace plat {
 // delivered on the main thread; ends caused by our own stops are dropped. Only one may be open at
 // a time (SDL_mixer is global).
 class SdlSoundBackend : public SoundBackend {
-public:
+  public:
     explicit SdlSoundBackend(Clock& clock = Clock::main(), int channels = kDefaultChannels);
     ~SdlSoundBackend() override;
 
@@ -38,7 +38,7 @@ public:
     // waits). The notices still come with the next pump.
     void waitForLoads();
 
-protected:
+  protected:
     void startLoad(SoundId sound, const std::string& path) override;
     void freeSound(SoundId sound) override;
     StartResult startChannel(ChannelId channel, SoundId sound, double startMs) override;
@@ -48,7 +48,7 @@ protected:
     double channelPosition(ChannelId channel) const override;
     void poll() override;
 
-private:
+  private:
     struct Slot {
         std::atomic<float> gainLeft{1};
         std::atomic<float> gainRight{1};

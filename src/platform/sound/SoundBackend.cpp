@@ -6,7 +6,9 @@
 namespace plat {
 
 SoundBackend::SoundBackend(Clock& clock, int maxChannels)
-    : _pump(clock, [this] { pump(); }, this), _maxChannels(std::max(1, maxChannels)) {
+    : _pump(
+          clock, [this] { pump(); }, this),
+      _maxChannels(std::max(1, maxChannels)) {
     _pump.ensure();
 }
 
@@ -92,9 +94,8 @@ std::vector<ChannelId> SoundBackend::liveChannels() const {
 }
 
 std::size_t SoundBackend::playingCount() const {
-    return static_cast<std::size_t>(std::count_if(_channels.begin(), _channels.end(), [](const auto& e) {
-        return !e.second.ended;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(_channels.begin(), _channels.end(), [](const auto& e) { return !e.second.ended; }));
 }
 
 ChannelId SoundBackend::play(SoundId sound, double startMs, EndHandler onEnd, const Trackable* life) {

@@ -40,7 +40,7 @@ struct SoundLoadResult {
 // - Playing a file that is still loading, failed or is unknown starts nothing (kNoChannel).
 // - When every voice is busy the oldest channel is stolen: it stops and gets its end notice.
 class SoundBackend : public Trackable {
-public:
+  public:
     static constexpr double kMaxLevel = 2.0;
     static constexpr int kDefaultChannels = 32;
     using LoadHandler = std::function<void(const SoundLoadResult&)>;
@@ -76,10 +76,10 @@ public:
     static double normaliseLevel(double level);
     static double normalisePan(double pan);
 
-protected:
+  protected:
     // Implementation hooks, called on the main thread.
     virtual void startLoad(SoundId sound, const std::string& path) = 0;  // answer with notifyLoaded
-    virtual void freeSound(SoundId sound) = 0;  // its channels are already halted
+    virtual void freeSound(SoundId sound) = 0;                           // its channels are already halted
     // NoVoice when every voice is busy (the caller then steals one and asks again).
     enum class StartResult { Started, NoVoice, Failed };
     virtual StartResult startChannel(ChannelId channel, SoundId sound, double startMs) = 0;
@@ -119,7 +119,7 @@ protected:
     std::vector<ChannelId> liveChannels() const;
     Clock& clock() const { return _pump.clock(); }
 
-private:
+  private:
     struct Notice {
         bool isLoad;
         SoundId sound;

@@ -36,7 +36,9 @@ void writeAtlas(const fs::path& dir, int index, int w, int h, const std::vector<
     doc["frames"] = nlohmann::json::object();
     for (const Frame& f : frames) {
         SDL_Rect r{f.x, f.y, f.w, f.h};
-        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, f.rgba >> 24, (f.rgba >> 16) & 0xff, (f.rgba >> 8) & 0xff, f.rgba & 0xff));
+        SDL_FillRect(
+            s, &r,
+            SDL_MapRGBA(s->format, f.rgba >> 24, (f.rgba >> 16) & 0xff, (f.rgba >> 8) & 0xff, f.rgba & 0xff));
         doc["frames"][f.name] = {{"x", f.x}, {"y", f.y}, {"w", f.w}, {"h", f.h}};
     }
     IMG_SavePNG(s, (dir / image).c_str());
@@ -82,15 +84,17 @@ TEST_F(AssetStoreTest, PrefixLookUpIsSortedByNameAndExact) {
                 {"busterframe", 8, 0, 8, 8, 0x220000FF},
                 {"buster0000", 16, 0, 8, 8, 0x330000FF},
                 {"tbase", 24, 0, 10, 12, 0x00FF00FF}});
-    writeAtlas(dir, 1, 32, 32, {{"busterdead", 0, 0, 8, 8, 0x440000FF}, {"buster0001", 8, 8, 8, 8, 0x550000FF}});
+    writeAtlas(dir, 1, 32, 32,
+               {{"busterdead", 0, 0, 8, 8, 0x440000FF}, {"buster0001", 8, 8, 8, 8, 0x550000FF}});
     AssetStore store("PermanentAssetManager");
     store.loadFolder("permanentassets");
     runUntilLoaded(store);
 
     auto fish = store.getTextures("buster0");
     EXPECT_EQ(namesOf(fish), (std::vector<std::string>{"buster0000", "buster0001", "buster0002"}));
-    EXPECT_EQ(namesOf(store.getTextures("buster")),
-              (std::vector<std::string>{"buster0000", "buster0001", "buster0002", "busterdead", "busterframe"}));
+    EXPECT_EQ(
+        namesOf(store.getTextures("buster")),
+        (std::vector<std::string>{"buster0000", "buster0001", "buster0002", "busterdead", "busterframe"}));
     // A prefix does not match names that merely contain it, nor shorter names.
     EXPECT_EQ(namesOf(store.getTextures("uster")).size(), 1u);
     EXPECT_TRUE(store.getTextures("uster")[0]->isPlaceholder());
@@ -135,7 +139,8 @@ TEST_F(AssetStoreTest, ProgressReachesOneExactlyOnceDespiteBrokenFiles) {
     writeAtlas(dir, 0, 16, 16, {{"a", 0, 0, 4, 4, 0xFF0000FF}});
     writeAtlas(dir, 3, 16, 16, {{"d", 0, 0, 4, 4, 0xFF0000FF}});
     writeText(dir / "atlas1.json", "{\"image\": \"atlas1.png\", \"frames\": {\"b\": {\"x\"");  // cut short
-    writeText(dir / "atlas2.json", "{\"image\": \"gone.png\", \"frames\": {\"c\": {\"x\":0,\"y\":0,\"w\":1,\"h\":1}}}");
+    writeText(dir / "atlas2.json",
+              "{\"image\": \"gone.png\", \"frames\": {\"c\": {\"x\":0,\"y\":0,\"w\":1,\"h\":1}}}");
     writeText(dir / "atlas4.json", "[1, 2, 3]");
     writeText(dir / "atlas5.json", "{\"image\": \"../../etc/passwd\", \"frames\": {}}");
     writeText(dir / "atlas6.json", "{\"image\": \"atlas6.png\", \"frames\": {}}");

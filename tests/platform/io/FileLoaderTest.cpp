@@ -69,7 +69,8 @@ TEST_F(FileLoaderTest, CancelledAndOrphanedRequestsCallNothing) {
     int calls = 0;
     RequestId id = loader.read("a.txt", [&](FileResult&) { ++calls; });
     auto owner = std::make_unique<Trackable>();
-    loader.read("a.txt", [&](FileResult&) { ++calls; }, owner.get());
+    loader.read(
+        "a.txt", [&](FileResult&) { ++calls; }, owner.get());
     EXPECT_TRUE(loader.cancel(id));
     EXPECT_FALSE(loader.cancel(id));
     owner.reset();

@@ -78,7 +78,8 @@ TEST(FoldersTest, ParsesTheDocumentsEntryOfUserDirs) {
         {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Folders::parseDocumentsDir(c.text, home), fs::path(c.expected)) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Folders::parseDocumentsDir(c.text, home), fs::path(c.expected)) << c.text;
 }
 
 }  // namespace

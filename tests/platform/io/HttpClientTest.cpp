@@ -23,7 +23,7 @@ namespace {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 answering a few fixed paths, one connection at a time.
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         _listen = socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
@@ -45,9 +45,11 @@ public:
         for (int fd : _held) close(fd);
         close(_listen);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
-private:
+  private:
     void run() {
         while (!_stop) {
             pollfd p{_listen, POLLIN, 0};
@@ -79,8 +81,8 @@ private:
         if (auto sp = request.find(' '); sp != std::string::npos)
             path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
         auto reply = [&](const std::string& status, const std::string& headers, const std::string& body) {
-            sendAll(fd, "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body);
+            sendAll(fd, "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         };
         if (path == "/ok") {
             reply("200 OK", "Content-Type: text/plain\r\n", "hello quillmere");
@@ -142,7 +144,8 @@ struct HttpClientTest : ::testing::Test {
     }
     std::optional<HttpResponse> fetch(const std::string& url, HttpOptions options = {}) {
         std::optional<HttpResponse> got;
-        client.get(url, [&](HttpResponse& r) { got = r; }, options);
+        client.get(
+            url, [&](HttpResponse& r) { got = r; }, options);
         EXPECT_FALSE(got.has_value()) << "answered inside get";
         EXPECT_TRUE(runUntil([&] { return got.has_value(); })) << url;
         return got;
@@ -206,7 +209,8 @@ TEST_F(HttpClientTest, FollowsRedirectsWithinTheLimit) {
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://bad host/"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://bad host/"}) {
         auto r = fetch(url);
         ASSERT_TRUE(r) << url;
         EXPECT_FALSE(r->ok) << url;
@@ -220,7 +224,8 @@ TEST_F(HttpClientTest, CancelledOrOrphanedRequestsCallNothing) {
     int calls = 0;
     HttpRequestId id = client.get(server.url("/ok"), [&](HttpResponse&) { ++calls; });
     auto owner = std::make_unique<Trackable>();
-    client.get(server.url("/ok"), [&](HttpResponse&) { ++calls; }, {}, owner.get());
+    client.get(
+        server.url("/ok"), [&](HttpResponse&) { ++calls; }, {}, owner.get());
     EXPECT_TRUE(client.cancel(id));
     owner.reset();
     EXPECT_TRUE(runUntil([&] { return client.pendingCount() == 0; }));

@@ -21,7 +21,8 @@ SDL_Surface* quadrants(int size) {
     const int h = size / 2;
     SDL_Rect r[4] = {{0, 0, h, h}, {h, 0, h, h}, {0, h, h, h}, {h, h, h, h}};
     const Uint32 colours[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
-                               SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 255, 255)};
+                               SDL_MapRGBA(s->format, 0, 0, 255, 255),
+                               SDL_MapRGBA(s->format, 255, 255, 255, 255)};
     for (int i = 0; i < 4; ++i) SDL_FillRect(s, &r[i], colours[i]);
     return s;
 }

@@ -9,7 +9,7 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qm-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) _path = made;
@@ -23,13 +23,13 @@ public:
     const std::filesystem::path& path() const { return _path; }
     std::filesystem::path operator/(const std::filesystem::path& p) const { return _path / p; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
 // Sets (or unsets) an environment variable for the life of the object.
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, std::optional<std::string> value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
         if (value)
@@ -46,7 +46,7 @@ public:
     EnvVar(const EnvVar&) = delete;
     EnvVar& operator=(const EnvVar&) = delete;
 
-private:
+  private:
     std::string _name;
     std::optional<std::string> _old;
 };

@@ -33,7 +33,8 @@ struct FakeSoundTest : ::testing::Test {
 
 TEST_F(FakeSoundTest, LoadsWaitForTheTestAndReportOnce) {
     std::vector<SoundLoadResult> results;
-    SoundId theme = sound.load("sounds/Main_Theme.mp3", [&](const SoundLoadResult& r) { results.push_back(r); });
+    SoundId theme =
+        sound.load("sounds/Main_Theme.mp3", [&](const SoundLoadResult& r) { results.push_back(r); });
     SoundId bad = sound.load("sounds/Broken.mp3", [&](const SoundLoadResult& r) { results.push_back(r); });
     EXPECT_NE(theme, bad);
     frames(3);
@@ -86,7 +87,8 @@ TEST_F(FakeSoundTest, LevelAndPanAreNormalised) {
     struct Case {
         double in, level;
     };
-    for (Case k : {Case{0.5, 0.5}, Case{0, 0}, Case{1.5, 1.5}, Case{-0.3, 0}, Case{nan, 0}, Case{7, SoundBackend::kMaxLevel}}) {
+    for (Case k : {Case{0.5, 0.5}, Case{0, 0}, Case{1.5, 1.5}, Case{-0.3, 0}, Case{nan, 0},
+                   Case{7, SoundBackend::kMaxLevel}}) {
         sound.setLevel(c, k.in);
         EXPECT_EQ(sound.level(c), k.level) << k.in;
     }
@@ -222,7 +224,8 @@ TEST_F(FakeSoundTest, NoticesSkipListenersThatAreGone) {
     SoundId s = loaded("x.mp3", 50);
     auto owner = std::make_unique<Trackable>();
     int calls = 0;
-    sound.play(s, 0, [&](ChannelId) { ++calls; }, owner.get());
+    sound.play(
+        s, 0, [&](ChannelId) { ++calls; }, owner.get());
     owner.reset();
     frames(10);
     EXPECT_EQ(calls, 0);
@@ -247,8 +250,8 @@ TEST(SoundMixTest, PanIsABalanceThatKeepsTheCentreAtFullLevel) {
         float left, right;
     };
     const Case cases[] = {
-        {1, 0, 1, 1},     {1, -1, 1, 0},      {1, 1, 0, 1},      {0.5, 0.5, 0.25f, 0.5f},
-        {1.5, 0, 1.5, 1.5}, {0, 0.3, 0, 0},   {1, -5, 1, 0},     {-1, 0, 0, 0},
+        {1, 0, 1, 1},       {1, -1, 1, 0},  {1, 1, 0, 1},  {0.5, 0.5, 0.25f, 0.5f},
+        {1.5, 0, 1.5, 1.5}, {0, 0.3, 0, 0}, {1, -5, 1, 0}, {-1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         StereoGain g = stereoGain(c.level, c.pan);

@@ -23,7 +23,8 @@ Bytes sineMp3(double seconds, double hz = 440) {
     const int rate = 44100;
     const int n = static_cast<int>(seconds * rate);
     std::vector<short> pcm(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) pcm[static_cast<std::size_t>(i)] = static_cast<short>(12000 * std::sin(2 * M_PI * hz * i / rate));
+    for (int i = 0; i < n; ++i)
+        pcm[static_cast<std::size_t>(i)] = static_cast<short>(12000 * std::sin(2 * M_PI * hz * i / rate));
     lame_global_flags* lame = lame_init();
     lame_set_in_samplerate(lame, rate);
     lame_set_num_channels(lame, 1);
@@ -31,7 +32,8 @@ Bytes sineMp3(double seconds, double hz = 440) {
     lame_set_brate(lame, 64);
     lame_init_params(lame);
     Bytes out(static_cast<std::size_t>(1.25 * n + 7200 + 7200));
-    int written = lame_encode_buffer(lame, pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
+    int written =
+        lame_encode_buffer(lame, pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
     written += lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
     lame_close(lame);
     out.resize(static_cast<std::size_t>(std::max(0, written)));
