@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/Log.h"
 
 namespace plat {
 
