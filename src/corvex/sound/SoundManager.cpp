@@ -690,6 +690,10 @@ void SoundManager::advanceComplex(ComplexSound& sound) {
                 if (s.currentSoundIndex < 0 || s.currentSoundIndex >= static_cast<int>(s.playList.size()))
                     return;
                 ComplexSoundItemInfo& current = *s.playList[s.currentSoundIndex];
+                // Requested again while still sounding: it starts over on a new channel, and the
+                // old one must not play on out of reach.
+                haltChannel(current);
+                current.isPlaying = false;
                 startComplexItem(current, current.startTime, "playComplexSound");
             },
             this, this);
