@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "corvex/log/Logger.h"
 #include "platform/core/Random.h"
+#include "platform/sound/FakeSoundBackend.h"
 #include "platform/sound/SdlSoundBackend.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -51,6 +53,13 @@ SoundManager& SoundManager::instance() {
     auto& s = slot();
     if (!s) {
         std::shared_ptr<plat::SoundBackend> backend = nextBackend();
+        if (!backend && std::getenv("QM_HEADLESS")) {
+            // Headless runs have no audio device: files "load" on the next frame, nothing sounds,
+            // and the mixer stays free for whoever needs it.
+            auto fake = std::make_shared<plat::FakeSoundBackend>(clock());
+            fake->setAutoLoad(true);
+            backend = fake;
+        }
         if (!backend) {
             auto sdl = std::make_shared<plat::SdlSoundBackend>(clock());
             sdl->open();  // on failure loads fail with the reason and nothing plays

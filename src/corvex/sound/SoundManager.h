@@ -22,7 +22,8 @@ class SoundManager : public plat::EventDispatcher {
   public:
     static SoundManager& instance();
     // Drops the instance (its channels stop, its files are freed) and sets the backend of the
-    // next one; without a backend the next instance opens the SDL one. Tests call it per case.
+    // next one; without a backend the next instance opens the SDL one (a silent one when
+    // QM_HEADLESS is set). Tests call it per case.
     static void reset(std::shared_ptr<plat::SoundBackend> backend = nullptr);
 
     ~SoundManager() override;

@@ -329,3 +329,21 @@ TEST_F(SoundManagerTest, StopSoundsByGroupStopsOnlyThatGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundManagerInstanceTest, HeadlessRunsGetASilentBackendThatLoadsEverything) {
+    plat::Clock::main().reset();
+    setenv("QM_HEADLESS", "1", 0);
+    qm::SoundManager::reset();
+    qm::SoundManager& manager = qm::SoundManager::instance();
+    EXPECT_NE(dynamic_cast<plat::FakeSoundBackend*>(&manager.backend()), nullptr);
+    manager.loadSound("sounds/Pipe_1.mp3");
+    plat::Clock::main().advance(16);
+    EXPECT_TRUE(manager.isSoundLoaded("sounds/Pipe_1.mp3"));
+    EXPECT_TRUE(manager.isSimpleSoundPlaying(manager.playSimpleSound("sounds/Pipe_1.mp3")));
+    qm::SoundManager::reset();
+    plat::Clock::main().reset();
+}
+
+}  // namespace
