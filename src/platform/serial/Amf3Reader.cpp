@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <new>
@@ -30,49 +31,63 @@ class Reader {
     Reader(std::span<const std::uint8_t> in, const Amf3DecodeOptions& options)
         : _in(in),
           _maxDepth(options.maxDepth),
-          _stringBudget(options.maxStringBytes ? options.maxStringBytes : (1u << 20) + 16 * in.size()) {}
+          _stringBudget(options.maxStringBytes ? options.maxStringBytes : (1u << 20) + 16 * in.size()) {
+        // Every container takes at least two bytes.
+        _objects.reserve(std::min<std::size_t>(in.size() / 2, 1u << 16));
+    }
 
     std::size_t position() const { return _pos; }
 
-    AmfValue value() {
+    AmfValue single() {
+        AmfValue out;
+        value([&out](auto&& v) { out = AmfValue(std::forward<decltype(v)>(v)); });
+        return out;
+    }
+
+  private:
+    // Reads one value and hands it to `emit` as its own alternative (an int, a string, a
+    // shared_ptr...), or as the AmfValue a reference points to, so that containers construct
+    // their elements in place.
+    template <class Emit>
+    void value(Emit&& emit) {
         const std::size_t at = _pos;
         const std::uint8_t marker = u8();
         switch (marker) {
             case kUndefined:
-                return {};
+                return emit(AmfUndefined{});
             case kNull:
-                return nullptr;
+                return emit(nullptr);
             case kFalse:
-                return false;
+                return emit(false);
             case kTrue:
-                return true;
+                return emit(true);
             case kInteger: {
                 const std::uint32_t u = u29();
                 // Sign-extend from 29 bits.
-                return static_cast<std::int32_t>(u << 3) >> 3;
+                return emit(static_cast<std::int32_t>(u << 3) >> 3);
             }
             case kDouble:
-                return real();
+                return emit(real());
             case kString:
-                return string();
+                return emit(string());
             case kDate:
-                return date(at);
+                return date(at, emit);
             case kArray:
-                return array(at);
+                return array(at, emit);
             case kObject:
-                return object(at);
+                return object(at, emit);
             case kByteArray:
-                return byteArray(at);
+                return byteArray(at, emit);
             case kVectorInt:
-                return numberVector<std::int32_t>(at, AmfType::IntVector);
+                return numberVector<std::int32_t>(at, AmfType::IntVector, emit);
             case kVectorUint:
-                return numberVector<std::uint32_t>(at, AmfType::UintVector);
+                return numberVector<std::uint32_t>(at, AmfType::UintVector, emit);
             case kVectorDouble:
-                return numberVector<double>(at, AmfType::DoubleVector);
+                return numberVector<double>(at, AmfType::DoubleVector, emit);
             case kVectorObject:
-                return objectVector(at);
+                return objectVector(at, emit);
             case kDictionary:
-                return dictionary(at);
+                return dictionary(at, emit);
             case kXmlDoc:
             case kXml:
                 fail(at, "XML values are not supported");
@@ -81,17 +96,27 @@ class Reader {
         }
     }
 
-  private:
-    [[noreturn]] void fail(std::size_t at, std::string message) {
+    // Reads `count` values onto the end of `out`.
+    void values(std::vector<AmfValue>& out, std::size_t count) {
+        out.reserve(out.size() + count);
+        for (std::size_t i = 0; i < count; ++i)
+            value([&out](auto&& v) { out.emplace_back(std::forward<decltype(v)>(v)); });
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] void fail(std::size_t at, std::string message) {
         throw DecodeFailure{std::move(message), at};
     }
 
     std::size_t remaining() const { return _in.size() - _pos; }
 
     void need(std::size_t n, const char* what) {
-        if (n > remaining())
-            fail(_pos, std::string("truncated ") + what + ": needs " + std::to_string(n) + " bytes, " +
-                           std::to_string(remaining()) + " left");
+        if (n > remaining()) [[unlikely]]
+            truncated(n, what);
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] void truncated(std::size_t n, const char* what) {
+        fail(_pos, std::string("truncated ") + what + ": needs " + std::to_string(n) + " bytes, " +
+                       std::to_string(remaining()) + " left");
     }
 
     std::uint8_t u8() {
@@ -100,6 +125,20 @@ class Reader {
     }
 
     std::uint32_t u29() {
+        if (remaining() >= 4) [[likely]] {
+            // Enough bytes for the longest form: no check per byte.
+            const std::uint8_t* p = _in.data() + _pos;
+            std::uint32_t v = 0;
+            for (int i = 0; i < 3; ++i) {
+                v = (v << 7) | (p[i] & 0x7F);
+                if (!(p[i] & 0x80)) {
+                    _pos += static_cast<std::size_t>(i) + 1;
+                    return v;
+                }
+            }
+            _pos += 4;
+            return (v << 8) | p[3];
+        }
         std::uint32_t v = 0;
         for (int i = 0; i < 3; ++i) {
             need(1, "integer");
@@ -160,9 +199,10 @@ class Reader {
         bool open;
     };
 
-    // An inline value's header, or the value a reference points to (checked against the marker).
-    std::optional<AmfValue> referenced(std::uint32_t h, std::size_t at, AmfType expected) {
-        if (h & 1) return std::nullopt;
+    // Null for an inline value's header; otherwise the value the reference points to, checked
+    // against the marker.
+    const AmfValue* referenced(std::uint32_t h, std::size_t at, AmfType expected) {
+        if (h & 1) return nullptr;
         const std::uint32_t index = h >> 1;
         if (index >= _objects.size())
             fail(at, "object reference " + std::to_string(index) + " out of range (" +
@@ -172,7 +212,7 @@ class Reader {
         if (slot.value.type() != expected)
             fail(at, "object reference " + std::to_string(index) + " points to " +
                          amfTypeName(slot.value.type()) + ", expected " + amfTypeName(expected));
-        return slot.value;
+        return &slot.value;
     }
 
     std::size_t open(AmfValue v) {
@@ -201,17 +241,19 @@ class Reader {
                            std::to_string(remaining()) + " bytes left");
     }
 
-    AmfValue date(std::size_t at) {
+    template <class Emit>
+    void date(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, AmfType::Date)) return *ref;
-        AmfValue v(AmfDate{real()});
-        _objects.push_back({v, false});
-        return v;
+        if (const AmfValue* ref = referenced(h, at, AmfType::Date)) return emit(*ref);
+        const AmfDate d{real()};
+        _objects.push_back({d, false});
+        emit(d);
     }
 
-    AmfValue array(std::size_t at) {
+    template <class Emit>
+    void array(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, AmfType::Array)) return *ref;
+        if (const AmfValue* ref = referenced(h, at, AmfType::Array)) return emit(*ref);
         Nest nest(*this, at);
         const std::size_t count = h >> 1;
         auto a = std::make_shared<AmfArray>();
@@ -219,14 +261,13 @@ class Reader {
         for (;;) {
             std::string key = string();
             if (key.empty()) break;
-            AmfValue v = value();
+            AmfValue v = single();
             a->associative.emplace_back(std::move(key), std::move(v));
         }
         needElements(count, 1, "array");
-        a->dense.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) a->dense.push_back(value());
+        values(a->dense, count);
         _objects[slot].open = false;
-        return a;
+        emit(std::move(a));
     }
 
     AmfTraitsPtr traits(std::uint32_t h, std::size_t at) {
@@ -252,32 +293,36 @@ class Reader {
         return t;
     }
 
-    AmfValue object(std::size_t at) {
+    template <class Emit>
+    void object(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, AmfType::Object)) return *ref;
+        if (const AmfValue* ref = referenced(h, at, AmfType::Object)) return emit(*ref);
         Nest nest(*this, at);
-        // The slot comes first: members may refer to the object's slot number as AMF3 counts them.
+        // The slot is taken before the traits and members are read, as AMF3 numbers them.
         const std::size_t slot = open(AmfValue());
         AmfTraitsPtr t = traits(h, at);
-        needElements(t->members.size(), 1, "object");
-        auto o = std::make_shared<AmfObject>(std::move(t));
+        const std::size_t count = t->members.size();
+        needElements(count, 1, "object");
+        std::vector<AmfValue> sealed;
+        values(sealed, count);
+        auto o = std::make_shared<AmfObject>(std::move(t), std::move(sealed));
         _objects[slot].value = o;
-        for (std::size_t i = 0; i < o->memberCount(); ++i) o->memberValue(i) = value();
         if (o->isDynamic()) {
             for (;;) {
                 std::string name = string();
                 if (name.empty()) break;
-                AmfValue v = value();
+                AmfValue v = single();
                 o->addDynamic(std::move(name), std::move(v));
             }
         }
         _objects[slot].open = false;
-        return o;
+        emit(std::move(o));
     }
 
-    AmfValue byteArray(std::size_t at) {
+    template <class Emit>
+    void byteArray(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, AmfType::ByteArray)) return *ref;
+        if (const AmfValue* ref = referenced(h, at, AmfType::ByteArray)) return emit(*ref);
         const std::size_t length = h >> 1;
         need(length, "byte array");
         auto b = std::make_shared<AmfByteArray>();
@@ -285,13 +330,13 @@ class Reader {
                         _in.begin() + static_cast<std::ptrdiff_t>(_pos + length));
         _pos += length;
         _objects.push_back({b, false});
-        return b;
+        emit(std::move(b));
     }
 
-    template <class T>
-    AmfValue numberVector(std::size_t at, AmfType type) {
+    template <class T, class Emit>
+    void numberVector(std::size_t at, AmfType type, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, type)) return *ref;
+        if (const AmfValue* ref = referenced(h, at, type)) return emit(*ref);
         const std::size_t count = h >> 1;
         const bool fixed = u8() != 0;
         needElements(count, sizeof(T), "vector");
@@ -306,12 +351,13 @@ class Reader {
             }
         }
         _objects.push_back({v, false});
-        return v;
+        emit(std::move(v));
     }
 
-    AmfValue objectVector(std::size_t at) {
+    template <class Emit>
+    void objectVector(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, AmfType::ObjectVector)) return *ref;
+        if (const AmfValue* ref = referenced(h, at, AmfType::ObjectVector)) return emit(*ref);
         Nest nest(*this, at);
         const std::size_t count = h >> 1;
         auto v = std::make_shared<AmfObjectVector>();
@@ -319,15 +365,15 @@ class Reader {
         v->fixed = u8() != 0;
         v->typeName = string();
         needElements(count, 1, "vector");
-        v->items.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) v->items.push_back(value());
+        values(v->items, count);
         _objects[slot].open = false;
-        return v;
+        emit(std::move(v));
     }
 
-    AmfValue dictionary(std::size_t at) {
+    template <class Emit>
+    void dictionary(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
-        if (auto ref = referenced(h, at, AmfType::Dictionary)) return *ref;
+        if (const AmfValue* ref = referenced(h, at, AmfType::Dictionary)) return emit(*ref);
         Nest nest(*this, at);
         const std::size_t count = h >> 1;
         auto d = std::make_shared<AmfDictionary>();
@@ -336,12 +382,12 @@ class Reader {
         needElements(count, 2, "dictionary");
         d->entries.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            AmfValue key = value();
-            AmfValue v = value();
+            AmfValue key = single();
+            AmfValue v = single();
             d->entries.emplace_back(std::move(key), std::move(v));
         }
         _objects[slot].open = false;
-        return d;
+        emit(std::move(d));
     }
 
     std::span<const std::uint8_t> _in;
@@ -360,7 +406,7 @@ Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3Decod
     Amf3DecodeResult result;
     Reader reader(bytes, options);
     try {
-        result.value = reader.value();
+        result.value = reader.single();
         result.consumed = reader.position();
         if (!options.allowTrailingBytes && result.consumed != bytes.size()) {
             result.error =

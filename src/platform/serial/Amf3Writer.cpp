@@ -33,17 +33,68 @@ struct TraitsSame {
     bool operator()(const AmfTraits* a, const AmfTraits* b) const { return *a == *b; }
 };
 
+// Pointer -> index, open addressing: the writer looks up every container it meets.
+class PointerIndex {
+  public:
+    explicit PointerIndex(std::size_t slots) : _slots(slots) {}  // slots: a power of two
+
+    // The index stored for `p`, or nullptr.
+    std::uint32_t* find(const void* p) {
+        for (std::size_t i = hash(p) & mask();; i = (i + 1) & mask()) {
+            if (_slots[i].key == p) return &_slots[i].value;
+            if (!_slots[i].key) return nullptr;
+        }
+    }
+
+    // Stores `value` for `p` unless it has one; answers the stored value and whether it was new.
+    std::pair<std::uint32_t, bool> insert(const void* p, std::uint32_t value) {
+        if ((_count + 1) * 2 > _slots.size()) grow();
+        std::size_t i = hash(p) & mask();
+        for (; _slots[i].key; i = (i + 1) & mask())
+            if (_slots[i].key == p) return {_slots[i].value, false};
+        _slots[i] = {p, value};
+        ++_count;
+        return {value, true};
+    }
+
+  private:
+    struct Entry {
+        const void* key = nullptr;
+        std::uint32_t value = 0;
+    };
+
+    static std::size_t hash(const void* p) {
+        auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+    std::size_t mask() const { return _slots.size() - 1; }
+
+    void grow() {
+        std::vector<Entry> old(_slots.size() * 2);
+        old.swap(_slots);
+        _count = 0;
+        for (const auto& e : old)
+            if (e.key) insert(e.key, e.value);
+    }
+
+    std::vector<Entry> _slots;
+    std::size_t _count = 0;
+};
+
 class Writer {
   public:
     explicit Writer(const Amf3Limits& limits) : _maxDepth(limits.maxDepth) {
-        _out.reserve(4096);
-        _objects.reserve(256);
+        _out.reserve(16384);
         _strings.reserve(256);
     }
 
     std::vector<std::uint8_t>& out() { return _out; }
 
     void value(const AmfValue& v) {
+        const auto& st = v.storage();
         switch (v.type()) {
             case AmfType::Undefined:
                 byte(kUndefined);
@@ -52,49 +103,50 @@ class Writer {
                 byte(kNull);
                 break;
             case AmfType::Bool:
-                byte(v.asBool() ? kTrue : kFalse);
+                byte(std::get<bool>(st) ? kTrue : kFalse);
                 break;
             case AmfType::Int:
-                integer(v.asInt());
+                integer(std::get<std::int32_t>(st));
                 break;
             case AmfType::Double:
                 byte(kDouble);
-                real(v.asNumber());
+                real(std::get<double>(st));
                 break;
             case AmfType::String:
                 byte(kString);
-                string(*v.str());
+                string(std::get<std::string>(st));
                 break;
             case AmfType::Date:
                 byte(kDate);
                 u29(1);
-                real(v.asDate()->ms);
-                ++_nextObject;  // a date takes a slot in the reference table too
+                real(std::get<AmfDate>(st).ms);
+                // A date takes a slot in the reference table too.
+                ++_nextObject;
                 _open.push_back(false);
                 break;
             case AmfType::Array:
-                array(*v.asArray());
+                array(*std::get<std::shared_ptr<AmfArray>>(st));
                 break;
             case AmfType::Object:
-                object(*v.asObject());
+                object(*std::get<std::shared_ptr<AmfObject>>(st));
                 break;
             case AmfType::ObjectVector:
-                objectVector(*v.asObjectVector());
+                objectVector(*std::get<std::shared_ptr<AmfObjectVector>>(st));
                 break;
             case AmfType::IntVector:
-                numberVector(kVectorInt, *v.asIntVector());
+                numberVector(kVectorInt, *std::get<std::shared_ptr<AmfIntVector>>(st));
                 break;
             case AmfType::UintVector:
-                numberVector(kVectorUint, *v.asUintVector());
+                numberVector(kVectorUint, *std::get<std::shared_ptr<AmfUintVector>>(st));
                 break;
             case AmfType::DoubleVector:
-                numberVector(kVectorDouble, *v.asDoubleVector());
+                numberVector(kVectorDouble, *std::get<std::shared_ptr<AmfDoubleVector>>(st));
                 break;
             case AmfType::Dictionary:
-                dictionary(*v.asDictionary());
+                dictionary(*std::get<std::shared_ptr<AmfDictionary>>(st));
                 break;
             case AmfType::ByteArray:
-                byteArray(*v.asByteArray());
+                byteArray(*std::get<std::shared_ptr<AmfByteArray>>(st));
                 break;
         }
     }
@@ -175,10 +227,10 @@ class Writer {
     // Writes the reference and answers true when the container was written before; otherwise
     // takes the next reference slot for it.
     bool reference(const void* identity) {
-        auto [it, inserted] = _objects.try_emplace(identity, _nextObject);
+        const auto [slot, inserted] = _objects.insert(identity, _nextObject);
         if (!inserted) {
-            if (_open[it->second]) fail("cyclic structure: a container holds itself");
-            u29(it->second << 1);
+            if (_open[slot]) fail("cyclic structure: a container holds itself");
+            u29(slot << 1);
             return true;
         }
         if (_nextObject >= kMaxLength) fail("too many containers for AMF3 references");
@@ -237,20 +289,21 @@ class Writer {
     }
 
     void traits(const AmfTraits& t) {
-        auto known = _traitsByPointer.find(&t);
-        if (known == _traitsByPointer.end()) {
+        const std::uint32_t* known = _traitsByPointer.find(&t);
+        if (!known) {
             if (auto same = _traitsByContent.find(&t); same != _traitsByContent.end()) {
-                known = _traitsByPointer.emplace(&t, same->second).first;
+                _traitsByPointer.insert(&t, same->second);
+                known = &same->second;
             }
         }
-        if (known != _traitsByPointer.end()) {
-            u29(known->second << 2 | 0x01);
+        if (known) {
+            u29(*known << 2 | 0x01);
             return;
         }
         if (t.members.size() >= (1u << 25)) fail("too many sealed members for AMF3");
         const auto index = static_cast<std::uint32_t>(_traitsByContent.size());
         if (index < (1u << 27)) {  // beyond that a trait reference no longer fits; write inline
-            _traitsByPointer.emplace(&t, index);
+            _traitsByPointer.insert(&t, index);
             _traitsByContent.emplace(&t, index);
         }
         u29(static_cast<std::uint32_t>(t.members.size()) << 4 | (t.dynamic ? 0x08 : 0) | 0x03);
@@ -308,10 +361,10 @@ class Writer {
     std::size_t _depth = 0;
     std::vector<std::uint8_t> _out;
     std::unordered_map<std::string_view, std::uint32_t> _strings;
-    std::unordered_map<const void*, std::uint32_t> _objects;
+    PointerIndex _objects{4096};
     std::vector<bool> _open;  // per reference slot: still being written
     std::uint32_t _nextObject = 0;
-    std::unordered_map<const AmfTraits*, std::uint32_t> _traitsByPointer;
+    PointerIndex _traitsByPointer{64};
     std::unordered_map<const AmfTraits*, std::uint32_t, TraitsHash, TraitsSame> _traitsByContent;
 };
 

@@ -232,7 +232,10 @@ int AmfTraits::indexOf(std::string_view name) const {
     return -1;
 }
 
-AmfObject::AmfObject(AmfTraitsPtr traits) : _traits(std::move(traits)) {
+AmfObject::AmfObject(AmfTraitsPtr traits) : AmfObject(std::move(traits), {}) {}
+
+AmfObject::AmfObject(AmfTraitsPtr traits, std::vector<AmfValue> values)
+    : _traits(std::move(traits)), _values(std::move(values)) {
     if (!_traits) {
         _traits = std::make_shared<AmfTraits>();
         _ownsTraits = true;

@@ -67,31 +67,29 @@ class AmfValue {
                                  std::shared_ptr<AmfDictionary>, std::shared_ptr<AmfByteArray>>;
 
     AmfValue() = default;
+    AmfValue(AmfUndefined) {}
     AmfValue(std::nullptr_t) : _v(nullptr) {}
     AmfValue(bool b) : _v(b) {}
     // Any integer: an int when it fits 32 bits, otherwise a double (as a uint above 2^31 would be).
     template <std::integral T>
-    requires(!std::same_as<T, bool>) AmfValue(T v) {
-        if (std::in_range<std::int32_t>(v)) {
-            _v = static_cast<std::int32_t>(v);
-        } else {
-            _v = static_cast<double>(v);
-        }
-    }
+    requires(!std::same_as<T, bool>) AmfValue(T v)
+        : _v(std::in_range<std::int32_t>(v)
+                 ? Storage(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(v))
+                 : Storage(std::in_place_type<double>, static_cast<double>(v))) {}
     AmfValue(double d) : _v(d) {}
     AmfValue(std::string s) : _v(std::move(s)) {}
-    AmfValue(std::string_view s) : _v(std::string(s)) {}
-    AmfValue(const char* s) : _v(std::string(s)) {}
+    AmfValue(std::string_view s) : _v(std::in_place_type<std::string>, s) {}
+    AmfValue(const char* s) : _v(std::in_place_type<std::string>, s) {}
     AmfValue(AmfDate d) : _v(d) {}
     // A null pointer of any container kind becomes null.
-    AmfValue(std::shared_ptr<AmfArray> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfObject> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfObjectVector> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfIntVector> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfUintVector> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfDoubleVector> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfDictionary> p) { assign(std::move(p)); }
-    AmfValue(std::shared_ptr<AmfByteArray> p) { assign(std::move(p)); }
+    AmfValue(std::shared_ptr<AmfArray> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfObject> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfObjectVector> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfIntVector> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfUintVector> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfDoubleVector> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfDictionary> p) : _v(wrap(std::move(p))) {}
+    AmfValue(std::shared_ptr<AmfByteArray> p) : _v(wrap(std::move(p))) {}
 
     AmfType type() const { return static_cast<AmfType>(_v.index()); }
     const Storage& storage() const { return _v; }
@@ -138,12 +136,9 @@ class AmfValue {
 
   private:
     template <class T>
-    void assign(std::shared_ptr<T> p) {
-        if (p) {
-            _v = std::move(p);
-        } else {
-            _v = nullptr;
-        }
+    static Storage wrap(std::shared_ptr<T> p) {
+        if (p) return Storage(std::in_place_type<std::shared_ptr<T>>, std::move(p));
+        return Storage(nullptr);
     }
     template <class T>
     std::shared_ptr<T> get() const {
@@ -177,6 +172,8 @@ using AmfTraitsPtr = std::shared_ptr<const AmfTraits>;
 class AmfObject {
   public:
     explicit AmfObject(AmfTraitsPtr traits);
+    // Sealed values in the traits' order (padded with undefined or cut to the member count).
+    AmfObject(AmfTraitsPtr traits, std::vector<AmfValue> values);
 
     // An object of that class with no members yet; set() adds them in order.
     static std::shared_ptr<AmfObject> make(std::string className = {}, bool dynamic = false);
