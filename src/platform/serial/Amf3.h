@@ -22,8 +22,9 @@ struct Amf3Error {
     std::string describe() const;
 };
 
-struct Amf3Limits {
-    // Containers nested deeper than this are refused both ways, so whatever we write we can read.
+struct Amf3EncodeOptions {
+    // Containers nested deeper than this are refused; the same limit as the reader's default,
+    // so whatever we write we can read.
     std::size_t maxDepth = 64;
 };
 
@@ -37,7 +38,7 @@ struct Amf3EncodeResult {
 // cycle, on nesting past the limit, on an empty dynamic or associative member name (the stream
 // has no way to write one) and on lengths past 2^28. Strings that are not valid UTF-8 are
 // written with U+FFFD in place of the bad bytes.
-Amf3EncodeResult amf3Encode(const AmfValue& value, const Amf3Limits& limits = {});
+Amf3EncodeResult amf3Encode(const AmfValue& value, const Amf3EncodeOptions& options = {});
 
 struct Amf3DecodeOptions {
     std::size_t maxDepth = 64;

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "platform/serial/Amf3.h"
@@ -17,6 +18,10 @@ struct DecodeFailure {
     std::string message;
     std::size_t offset;
 };
+
+std::string byteCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
 
 std::string hexByte(std::uint8_t b) {
     char text[8];
@@ -115,8 +120,8 @@ class Reader {
     }
 
     [[noreturn, gnu::cold, gnu::noinline]] void truncated(std::size_t n, const char* what) {
-        fail(_pos, std::string("truncated ") + what + ": needs " + std::to_string(n) + " bytes, " +
-                       std::to_string(remaining()) + " left");
+        fail(_pos, std::string("truncated ") + what + ": needs " + byteCount(n) + ", " +
+                       byteCount(remaining()) + " left");
     }
 
     std::uint8_t u8() {
@@ -404,21 +409,22 @@ class Reader {
 
 Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3DecodeOptions& options) {
     Amf3DecodeResult result;
-    Reader reader(bytes, options);
+    std::optional<Reader> reader;
+    const auto where = [&] { return reader ? reader->position() : 0; };
     try {
-        result.value = reader.single();
-        result.consumed = reader.position();
+        reader.emplace(bytes, options);
+        result.value = reader->single();
+        result.consumed = reader->position();
         if (!options.allowTrailingBytes && result.consumed != bytes.size()) {
-            result.error =
-                Amf3Error{std::to_string(bytes.size() - result.consumed) + " bytes left after the value",
-                          result.consumed};
+            result.error = Amf3Error{byteCount(bytes.size() - result.consumed) + " left after the value",
+                                     result.consumed};
         }
     } catch (const DecodeFailure& failure) {
         result.error = Amf3Error{failure.message, failure.offset};
     } catch (const std::bad_alloc&) {
-        result.error = Amf3Error{"out of memory", reader.position()};
+        result.error = Amf3Error{"out of memory", where()};
     } catch (const std::exception& e) {
-        result.error = Amf3Error{e.what(), reader.position()};
+        result.error = Amf3Error{e.what(), where()};
     }
     if (result.error) result.value = AmfValue();
     return result;

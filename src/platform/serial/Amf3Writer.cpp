@@ -86,7 +86,7 @@ class PointerIndex {
 
 class Writer {
   public:
-    explicit Writer(const Amf3Limits& limits) : _maxDepth(limits.maxDepth) {
+    explicit Writer(const Amf3EncodeOptions& options) : _maxDepth(options.maxDepth) {
         _out.reserve(16384);
         _strings.reserve(256);
     }
@@ -370,10 +370,10 @@ class Writer {
 
 }  // namespace
 
-Amf3EncodeResult amf3Encode(const AmfValue& value, const Amf3Limits& limits) {
+Amf3EncodeResult amf3Encode(const AmfValue& value, const Amf3EncodeOptions& options) {
     Amf3EncodeResult result;
     try {
-        Writer writer(limits);
+        Writer writer(options);
         writer.value(value);
         result.bytes = std::move(writer.out());
         return result;

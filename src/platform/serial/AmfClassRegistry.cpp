@@ -13,7 +13,7 @@ AmfTraitsPtr AmfClassRegistry::add(std::string alias, std::vector<std::string> m
 }
 
 const AmfTraitsPtr* AmfClassRegistry::find(std::string_view alias) const {
-    auto it = _byAlias.find(std::string(alias));
+    auto it = _byAlias.find(alias);
     return it == _byAlias.end() ? nullptr : &it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +32,11 @@ class AmfClassRegistry {
   private:
     const AmfTraitsPtr* find(std::string_view alias) const;
 
-    std::unordered_map<std::string, AmfTraitsPtr> _byAlias;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, AmfTraitsPtr, Hash, std::equal_to<>> _byAlias;
     std::vector<std::string> _order;
 };
 

@@ -25,7 +25,7 @@ std::string nested(int depth) {
 
 TEST(Amf3Malformed, RefusedWithAClearMessage) {
     const Malformed cases[] = {
-        {"empty input", "", "truncated", 0},
+        {"empty input", "", "truncated value: needs 1 byte, 0 bytes left", 0},
         {"unknown marker", "12", "unknown type marker 0x12", 0},
         {"unknown marker inside an array", "09 03 01 FF", "unknown type marker 0xFF", 3},
         {"XML document", "07 03 61", "XML", 0},
@@ -61,7 +61,7 @@ TEST(Amf3Malformed, RefusedWithAClearMessage) {
         {"overlong UTF-8", "06 05 C0 AF", "not valid UTF-8", 2},
         {"UTF-16 surrogate in UTF-8", "06 07 ED A0 80", "not valid UTF-8", 2},
         {"invalid UTF-8 in a class name", "0A 03 03 FF", "not valid UTF-8", 3},
-        {"trailing bytes", "01 01", "1 bytes left after the value", 1},
+        {"trailing bytes", "01 01", "1 byte left after the value", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
