@@ -5,8 +5,9 @@
 namespace plat {
 
 Clock& Clock::main() {
-    static Clock c;
-    return c;
+    // Never destroyed: objects torn down at exit may still cancel their calls.
+    static Clock* c = new Clock();
+    return *c;
 }
 
 void Clock::advance(double ms) {
@@ -85,6 +86,10 @@ void Clock::removeFrameHandler(CallId id) {
     if (it == _frameHandlers.end()) return;
     (*it)->active = false;
     _frameHandlers.erase(it);
+}
+
+bool Clock::hasFrameHandler(CallId id) const {
+    return std::any_of(_frameHandlers.begin(), _frameHandlers.end(), [&](auto& h) { return h->id == id; });
 }
 
 void Clock::removeFrameHandlersOf(const void* owner) {

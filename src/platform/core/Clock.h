@@ -44,6 +44,7 @@ public:
     CallId addFrameHandler(std::function<void(double)> fn, const void* owner = nullptr,
                            const Trackable* life = nullptr);
     void removeFrameHandler(CallId id);
+    bool hasFrameHandler(CallId id) const;
     void removeFrameHandlersOf(const void* owner);
 
     // Work for the end of the current frame (after the frame handlers), run once. Used for

@@ -72,6 +72,7 @@ public:
     void addEventListener(const std::string& type, const ListenerKey& key, Handler fn,
                           const Trackable* life = nullptr);
     void removeEventListener(const std::string& type, const ListenerKey& key) { remove(type, key); }
+    bool hasListenerKey(const std::string& type, const ListenerKey& key) const { return has(type, key); }
 
     // Typed function listener with an explicit identity.
     template <class E>

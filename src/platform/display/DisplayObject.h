@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/geom/Geometry.h"
+#include "platform/tween/Tweenable.h"
+
+namespace plat {
+
+class DisplayObjectContainer;
+class Stage;
+class RenderSupport;
+
+enum class BlendMode { Auto, Normal, Add, Multiply, Screen, None };
+
+// A node of the display tree. Objects are held by shared_ptr (a container owns its children);
+// the parent link is a plain pointer, cleared when the child leaves.
+class DisplayObject : public EventDispatcher, public Tweenable, public std::enable_shared_from_this<DisplayObject> {
+public:
+    static inline const std::string ADDED = "added";
+    static inline const std::string ADDED_TO_STAGE = "addedToStage";
+    static inline const std::string REMOVED = "removed";
+    static inline const std::string REMOVED_FROM_STAGE = "removedFromStage";
+
+    DisplayObject() = default;
+    ~DisplayObject() override;
+
+    double x() const { return _x; }
+    double y() const { return _y; }
+    void setX(double v) { _x = v; }
+    void setY(double v) { _y = v; }
+    void setPosition(double px, double py) { _x = px, _y = py; }
+    double pivotX() const { return _pivotX; }
+    double pivotY() const { return _pivotY; }
+    void setPivotX(double v) { _pivotX = v; }
+    void setPivotY(double v) { _pivotY = v; }
+    void setPivot(double px, double py) { _pivotX = px, _pivotY = py; }
+    // Puts the pivot at the middle of the object's own bounds.
+    void alignPivotCenter();
+    double scaleX() const { return _scaleX; }
+    double scaleY() const { return _scaleY; }
+    void setScaleX(double v) { _scaleX = v; }
+    void setScaleY(double v) { _scaleY = v; }
+    void setScale(double v) { _scaleX = _scaleY = v; }
+    // Radians, clockwise; kept in [-pi, pi].
+    double rotation() const { return _rotation; }
+    void setRotation(double radians);
+    double alpha() const { return _alpha; }
+    void setAlpha(double v) { _alpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    bool visible() const { return _visible; }
+    void setVisible(bool v) { _visible = v; }
+    bool touchable() const { return _touchable; }
+    void setTouchable(bool v) { _touchable = v; }
+    const std::string& name() const { return _name; }
+    void setName(std::string n) { _name = std::move(n); }
+    BlendMode blendMode() const { return _blendMode; }
+    void setBlendMode(BlendMode m) { _blendMode = m; }
+
+    // Size in the parent's space; setting it rescales the object.
+    double width() const;
+    double height() const;
+    void setWidth(double w);
+    void setHeight(double h);
+
+    // This object's own transform (pivot, scale, rotation, position).
+    Matrix transformationMatrix() const;
+    // From this object's space into `targetSpace` (nullptr: the root's space).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    // Bounds in `targetSpace` (nullptr: the root's space; this: own space).
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+    Point localToGlobal(Point local) const;
+    Point globalToLocal(Point global) const;
+
+    // The top-most visible, touchable object under a point given in this object's space.
+    // Alpha does not matter: invisible touch areas at alpha 0 are hit.
+    virtual DisplayObject* hitTest(Point local);
+
+    DisplayObjectContainer* parent() const { return _parent; }
+    // The top of this object's tree.
+    DisplayObject* root();
+    // The stage this object is on, or nullptr.
+    Stage* stage() const;
+    bool onStage() const { return stage() != nullptr; }
+    void removeFromParent(bool dispose = false);
+
+    // Ends everything aimed at this object (tweens, delayed calls, listeners) and releases its
+    // resources; subclasses release theirs, then call the base. Safe to call twice.
+    virtual void dispose();
+    bool isDisposed() const { return _disposed; }
+
+    // Drawing (the renderer lives in the platform's rendering half).
+    virtual void render(RenderSupport& support, double parentAlpha);
+
+    bool getTweenValue(std::string_view property, double& out) const override;
+    bool setTweenValue(std::string_view property, double value) override;
+
+    template <class T>
+    std::shared_ptr<T> sharedAs() {
+        return std::dynamic_pointer_cast<T>(shared_from_this());
+    }
+
+protected:
+    EventDispatcher* bubbleParent() const override;
+    // Stage notices, sent to the whole subtree by the container that gained or lost it.
+    virtual void notifyAddedToStage();
+    virtual void notifyRemovedFromStage();
+
+private:
+    friend class DisplayObjectContainer;
+
+    double _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
+    bool _visible = true, _touchable = true, _disposed = false;
+    BlendMode _blendMode = BlendMode::Auto;
+    std::string _name;
+    DisplayObjectContainer* _parent = nullptr;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace plat

@@ -1,0 +1,157 @@
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/display/RenderSupport.h"
+#include "platform/display/Stage.h"
+
+namespace plat {
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& c : _children) c->_parent = nullptr;
+}
+
+void DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
+    if (!child || child.get() == this) return;
+    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+        asContainer && asContainer->contains(this)) {
+        Log::line("addChild: an object cannot be added inside itself");
+        return;
+    }
+    DisplayObjectPtr keep = child;  // survives its removal from the old parent
+    if (child->_parent == this) {
+        setChildIndex(child.get(), index);
+        return;
+    }
+    if (child->_parent) child->_parent->removeChild(child.get());
+    index = std::clamp(index, 0, numChildren());
+    _children.insert(_children.begin() + index, keep);
+    keep->_parent = this;
+    keep->dispatchEventWith(ADDED, true);
+    if (onStage() && keep->_parent == this) keep->notifyAddedToStage();
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child, bool dispose) {
+    int index = getChildIndex(child);
+    if (index < 0) return nullptr;
+    return removeChildAt(index, dispose);
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    DisplayObjectPtr child = _children[index];
+    child->dispatchEventWith(REMOVED, true);
+    bool wasOnStage = onStage();
+    if (wasOnStage && child->_parent == this) child->notifyRemovedFromStage();
+    // Handlers may have moved the child already.
+    index = getChildIndex(child.get());
+    if (index >= 0) {
+        _children.erase(_children.begin() + index);
+        child->_parent = nullptr;
+    }
+    if (dispose) child->dispose();
+    return child;
+}
+
+void DisplayObjectContainer::removeChildren(bool dispose) {
+    while (!_children.empty()) removeChildAt(numChildren() - 1, dispose);
+}
+
+DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
+    if (index < 0) index += numChildren();
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return _children[index];
+}
+
+DisplayObjectPtr DisplayObjectContainer::getChildByName(const std::string& name) const {
+    for (auto& c : _children)
+        if (c->name() == name) return c;
+    return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+    for (int i = 0; i < numChildren(); ++i)
+        if (_children[i].get() == child) return i;
+    return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+    int old = getChildIndex(child);
+    if (old < 0) return;
+    DisplayObjectPtr keep = _children[old];
+    _children.erase(_children.begin() + old);
+    index = std::clamp(index, 0, numChildren());
+    _children.insert(_children.begin() + index, keep);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* object) const {
+    for (const DisplayObject* o = object; o; o = o->parent())
+        if (o == this) return true;
+    return false;
+}
+
+Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
+    if (_children.empty()) return DisplayObject::getBounds(targetSpace);
+    Rectangle r;
+    bool first = true;
+    for (auto& c : _children) {
+        Rectangle b = c->getBounds(targetSpace);
+        if (first) {
+            r = b;
+            first = false;
+        } else {
+            double l = std::min(r.x, b.x), t = std::min(r.y, b.y);
+            double rr = std::max(r.right(), b.right()), bb = std::max(r.bottom(), b.bottom());
+            r = {l, t, rr - l, bb - t};
+        }
+    }
+    return r;
+}
+
+DisplayObject* DisplayObjectContainer::hitTest(Point local) {
+    if (!visible() || !touchable()) return nullptr;
+    for (int i = numChildren() - 1; i >= 0; --i) {
+        DisplayObject* c = _children[i].get();
+        if (!c->visible() || !c->touchable()) continue;
+        Point inChild = c->transformationMatrix().inverted().transform(local);
+        if (DisplayObject* hit = c->hitTest(inChild)) return hit;
+    }
+    return nullptr;
+}
+
+void DisplayObjectContainer::dispose() {
+    if (isDisposed()) return;
+    // Children first, on a copy: a child's dispose may touch this list.
+    auto kids = _children;
+    for (auto& c : kids) c->dispose();
+    DisplayObject::dispose();
+}
+
+void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) {
+    double a = parentAlpha * alpha();
+    // A copy keeps the children alive should drawing code change the list.
+    auto kids = _children;
+    for (auto& c : kids) {
+        if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
+        support.pushChild(*c);
+        c->render(support, a);
+        support.popChild();
+    }
+}
+
+void DisplayObjectContainer::notifyAddedToStage() {
+    DisplayObject::notifyAddedToStage();
+    auto kids = _children;
+    for (auto& c : kids)
+        if (c->parent() == this && onStage()) c->notifyAddedToStage();
+}
+
+void DisplayObjectContainer::notifyRemovedFromStage() {
+    DisplayObject::notifyRemovedFromStage();
+    auto kids = _children;
+    for (auto& c : kids)
+        if (c->parent() == this) c->notifyRemovedFromStage();
+}
+
+}  // namespace plat

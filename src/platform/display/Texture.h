@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/geom/Geometry.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace plat {
+
+// One image in memory (an atlas page, a decoded picture, a rasterised text, a render target).
+// Pixels live in an SDL surface (RGBA, straight alpha); the GPU copy is made on first draw for
+// the renderer in use, so pages can be loaded, and tested, without any window.
+class TexturePage {
+public:
+    // Takes ownership of `surface` (converted to RGBA32 if needed). nullptr gives a 1x1 page.
+    explicit TexturePage(SDL_Surface* surface, std::string name = {});
+    ~TexturePage();
+    TexturePage(const TexturePage&) = delete;
+    TexturePage& operator=(const TexturePage&) = delete;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    const std::string& name() const { return _name; }
+    SDL_Surface* surface() const { return _surface; }
+    // RGBA of one pixel (tests, hit masks); 0 outside.
+    std::uint32_t pixelRGBA(int x, int y) const;
+
+    // The GPU texture for `renderer`, made on first use.
+    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // For render targets: the page is drawn into on the GPU.
+    void adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer);
+    // Frees pixels and GPU copy; the page then draws as nothing.
+    void release();
+    bool released() const { return _released; }
+
+private:
+    SDL_Surface* _surface = nullptr;
+    SDL_Texture* _texture = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    int _width = 0, _height = 0;
+    std::string _name;
+    bool _released = false;
+};
+
+// A rectangle of a page; what images, clips and text draw. Cheap to copy around as a
+// shared_ptr; disposing an image never frees the page it draws from.
+class Texture {
+public:
+    Texture(std::shared_ptr<TexturePage> page, Rectangle region, std::string name = {})
+        : _page(std::move(page)), _region(region), _name(std::move(name)) {}
+
+    // A whole page as one texture.
+    static std::shared_ptr<Texture> fromPage(std::shared_ptr<TexturePage> page, std::string name = {});
+    // A flat colour texture of the given size (placeholders, tests).
+    static std::shared_ptr<Texture> solid(int width, int height, std::uint32_t rgba, std::string name = {});
+
+    double width() const { return _region.width; }
+    double height() const { return _region.height; }
+    const Rectangle& region() const { return _region; }
+    TexturePage* page() const { return _page.get(); }
+    const std::shared_ptr<TexturePage>& sharedPage() const { return _page; }
+    const std::string& name() const { return _name; }
+    // True for the stand-in handed out for a name that is not there.
+    bool isPlaceholder() const { return _placeholder; }
+    void markPlaceholder() { _placeholder = true; }
+
+private:
+    std::shared_ptr<TexturePage> _page;
+    Rectangle _region;
+    std::string _name;
+    bool _placeholder = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace plat
