@@ -7,6 +7,7 @@
 #include "modules/level/controller/events/HurryUpEvent.h"
 #include "modules/level/controller/events/UnlockWorldEvent.h"
 #include "modules/level/core/PathNode.h"
+#include "modules/level/loader/ConfigDataLoader.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/sound/controller/events/SoundEvent.h"
 #include "modules/user/controller/events/CoinEvent.h"
@@ -16,63 +17,95 @@ namespace qm::test {
 
 namespace {
 const char kSide[] = {'L', 'R', 'U', 'D'};
-std::string side(int s) { return Directions::isSide(s) ? std::string(1, kSide[s]) : std::to_string(s); }
+std::string side(int s) {
+    return Directions::isSide(s) ? std::string(1, kSide[s]) : std::to_string(s);
+}
 
-const std::vector<std::string> kRecorded = {
-    PipeEvent::FILL_PIPE, PipeEvent::PIPE_FILLED, PipeEvent::PIPE_STARTED_TO_FILL, PipeEvent::LOCK_ALL_PIPES,
-    PipeEvent::EMPTY_PIPE, PipeEvent::START_HURRY, PipeEvent::START_WIGGLE, PipeEvent::PLAY_CYAN_ANIM,
-    PipeEvent::EXPLODE, PipeEvent::ADD_REWARD, PipeEvent::LEVEL_START_ANIM,
-    GameEngineEvent::LEVEL_INITIALIZED, GameEngineEvent::UPDATE_LEVEL_DATA, GameEngineEvent::LEVEL_COMPLETED,
-    GameEngineEvent::RUSH_MODE_ACTIVATED, GameEngineEvent::PIPES_EXPLODED, GameEngineEvent::END_NODE_FINDED,
-    GameEngineEvent::CHECK_FOR_PIPE_REWARD, GameEngineEvent::LEVEL_QUIT, GameEngineEvent::SKIP_LEVEL,
-    GameEngineTimerEvent::START_TIMER, GameEngineTimerEvent::UPDATE_TIME, HurryUpEvent::START, HurryUpEvent::STOP,
-    PauseEvent::TRIGGER, SoundEvent::PLAY, PowerUpEvent::POWERUP_USED, PowerUpEvent::UPDATED,
-    PowerUpEvent::DEACTIVATED, PowerUpEvent::WARN, PowerUpEvent::BUY, BusterEvent::PLAY_ANIM, DbEvent::SAVE_GAME,
-    ScreenPopupEvent::SHOW_POPUP, CoinEvent::REMOVE, "wheelEvent_wheelWillShow", UnlockWorldEvent::UNLOCKED};
+const std::vector<std::string> kRecorded = {PipeEvent::FILL_PIPE,
+                                            PipeEvent::PIPE_FILLED,
+                                            PipeEvent::PIPE_STARTED_TO_FILL,
+                                            PipeEvent::LOCK_ALL_PIPES,
+                                            PipeEvent::EMPTY_PIPE,
+                                            PipeEvent::START_HURRY,
+                                            PipeEvent::START_WIGGLE,
+                                            PipeEvent::PLAY_CYAN_ANIM,
+                                            PipeEvent::EXPLODE,
+                                            PipeEvent::ADD_REWARD,
+                                            PipeEvent::LEVEL_START_ANIM,
+                                            GameEngineEvent::LEVEL_INITIALIZED,
+                                            GameEngineEvent::UPDATE_LEVEL_DATA,
+                                            GameEngineEvent::LEVEL_COMPLETED,
+                                            GameEngineEvent::RUSH_MODE_ACTIVATED,
+                                            GameEngineEvent::PIPES_EXPLODED,
+                                            GameEngineEvent::END_NODE_FINDED,
+                                            GameEngineEvent::CHECK_FOR_PIPE_REWARD,
+                                            GameEngineEvent::LEVEL_QUIT,
+                                            GameEngineEvent::SKIP_LEVEL,
+                                            GameEngineTimerEvent::START_TIMER,
+                                            GameEngineTimerEvent::UPDATE_TIME,
+                                            HurryUpEvent::START,
+                                            HurryUpEvent::STOP,
+                                            PauseEvent::TRIGGER,
+                                            SoundEvent::PLAY,
+                                            PowerUpEvent::POWERUP_USED,
+                                            PowerUpEvent::UPDATED,
+                                            PowerUpEvent::DEACTIVATED,
+                                            PowerUpEvent::WARN,
+                                            PowerUpEvent::BUY,
+                                            BusterEvent::PLAY_ANIM,
+                                            DbEvent::SAVE_GAME,
+                                            ScreenPopupEvent::SHOW_POPUP,
+                                            CoinEvent::REMOVE,
+                                            "wheelEvent_wheelWillShow",
+                                            UnlockWorldEvent::UNLOCKED};
 }  // namespace
 
 // ---------------------------------------------------------------- recorder
 
 BusRecorder::BusRecorder(plat::Context& context) : _context(context) {
     for (const std::string& type : kRecorded) {
-        context.eventDispatcher().addEventListener(type, plat::ListenerKey::named(this, type), [this](plat::Event& e) {
-            std::ostringstream s;
-            s << e.type();
-            if (auto* p = dynamic_cast<PipeEvent*>(&e)) {
-                if (p->rowIndex() >= 0) {
-                    s << "(" << p->rowIndex() << "," << p->columnIndex();
-                    if (p->realDirection() >= 0) s << "," << side(p->realDirection());
-                    if (p->filledInputDir() >= 0) s << ",in " << side(p->filledInputDir());
-                    s << ")";
+        context.eventDispatcher().addEventListener(
+            type, plat::ListenerKey::named(this, type), [this](plat::Event& e) {
+                std::ostringstream s;
+                s << e.type();
+                if (auto* p = dynamic_cast<PipeEvent*>(&e)) {
+                    if (p->rowIndex() >= 0) {
+                        s << "(" << p->rowIndex() << "," << p->columnIndex();
+                        if (p->realDirection() >= 0) s << "," << side(p->realDirection());
+                        if (p->filledInputDir() >= 0) s << ",in " << side(p->filledInputDir());
+                        s << ")";
+                    }
+                } else if (auto* g = dynamic_cast<GameEngineEvent*>(&e)) {
+                    if (g->levelFinishData()) s << "(" << g->levelFinishData()->finishType << ")";
+                } else if (auto* t = dynamic_cast<GameEngineTimerEvent*>(&e)) {
+                    if (t->gameEngineTimeData()) s << "(" << t->gameEngineTimeData()->timerCount << ")";
+                } else if (auto* h = dynamic_cast<HurryUpEvent*>(&e)) {
+                    if (h->data()) {
+                        s << "(";
+                        for (std::size_t i = 0; i < h->data()->nodes.size(); ++i)
+                            s << (i ? " " : "") << h->data()->nodes[i]->row() << ","
+                              << h->data()->nodes[i]->column();
+                        s << ")";
+                    }
+                } else if (auto* snd = dynamic_cast<SoundEvent*>(&e)) {
+                    s << "(" << snd->soundName() << ")";
+                } else if (auto* pe = dynamic_cast<PauseEvent*>(&e)) {
+                    s << "(" << (pe->isActivated() ? "true" : "false") << ")";
+                } else if (auto* pu = dynamic_cast<PowerUpEvent*>(&e)) {
+                    s << "(" << pu->powerUpType() << ")";
+                } else if (auto* b = dynamic_cast<BusterEvent*>(&e)) {
+                    s << "(" << b->animType() << ")";
+                } else if (auto* sp = dynamic_cast<ScreenPopupEvent*>(&e)) {
+                    s << "(" << sp->popupId() << ")";
                 }
-            } else if (auto* g = dynamic_cast<GameEngineEvent*>(&e)) {
-                if (g->levelFinishData()) s << "(" << g->levelFinishData()->finishType << ")";
-            } else if (auto* t = dynamic_cast<GameEngineTimerEvent*>(&e)) {
-                if (t->gameEngineTimeData()) s << "(" << t->gameEngineTimeData()->timerCount << ")";
-            } else if (auto* h = dynamic_cast<HurryUpEvent*>(&e)) {
-                if (h->data()) {
-                    s << "(";
-                    for (std::size_t i = 0; i < h->data()->nodes.size(); ++i)
-                        s << (i ? " " : "") << h->data()->nodes[i]->row() << "," << h->data()->nodes[i]->column();
-                    s << ")";
-                }
-            } else if (auto* snd = dynamic_cast<SoundEvent*>(&e)) {
-                s << "(" << snd->soundName() << ")";
-            } else if (auto* pe = dynamic_cast<PauseEvent*>(&e)) {
-                s << "(" << (pe->isActivated() ? "true" : "false") << ")";
-            } else if (auto* pu = dynamic_cast<PowerUpEvent*>(&e)) {
-                s << "(" << pu->powerUpType() << ")";
-            } else if (auto* b = dynamic_cast<BusterEvent*>(&e)) {
-                s << "(" << b->animType() << ")";
-            } else if (auto* sp = dynamic_cast<ScreenPopupEvent*>(&e)) {
-                s << "(" << sp->popupId() << ")";
-            }
-            add(s.str());
-        });
+                add(s.str());
+            });
     }
 }
 
-BusRecorder::~BusRecorder() { _context.eventDispatcher().removeListenersOf(this); }
+BusRecorder::~BusRecorder() {
+    _context.eventDispatcher().removeListenersOf(this);
+}
 
 void BusRecorder::add(const std::string& text) {
     _all.push_back({plat::Clock::main().now(), text});
@@ -84,7 +117,8 @@ void BusRecorder::add(const std::string& text) {
 namespace {
 bool matches(const std::string& text, const std::vector<std::string>& prefixes) {
     if (prefixes.empty()) return true;
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return text.rfind(p, 0) == 0; });
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const std::string& p) { return text.rfind(p, 0) == 0; });
 }
 }  // namespace
 
@@ -104,15 +138,26 @@ std::vector<std::string> BusRecorder::stamped(const std::vector<std::string>& pr
     return out;
 }
 
-std::size_t BusRecorder::count(const std::string& prefix) const { return events({prefix}).size(); }
+std::size_t BusRecorder::count(const std::string& prefix) const {
+    return events({prefix}).size();
+}
 
 const std::vector<std::string>& BusRecorder::engineTypes() {
-    static const std::vector<std::string> types = {
-        PipeEvent::FILL_PIPE,           PipeEvent::LOCK_ALL_PIPES,       PipeEvent::EMPTY_PIPE,
-        PipeEvent::PLAY_CYAN_ANIM,      PipeEvent::EXPLODE,              GameEngineEvent::LEVEL_COMPLETED,
-        GameEngineEvent::RUSH_MODE_ACTIVATED, GameEngineEvent::PIPES_EXPLODED, GameEngineEvent::END_NODE_FINDED,
-        GameEngineEvent::CHECK_FOR_PIPE_REWARD, GameEngineTimerEvent::UPDATE_TIME, HurryUpEvent::START,
-        HurryUpEvent::STOP,             SoundEvent::PLAY,                PowerUpEvent::DEACTIVATED};
+    static const std::vector<std::string> types = {PipeEvent::FILL_PIPE,
+                                                   PipeEvent::LOCK_ALL_PIPES,
+                                                   PipeEvent::EMPTY_PIPE,
+                                                   PipeEvent::PLAY_CYAN_ANIM,
+                                                   PipeEvent::EXPLODE,
+                                                   GameEngineEvent::LEVEL_COMPLETED,
+                                                   GameEngineEvent::RUSH_MODE_ACTIVATED,
+                                                   GameEngineEvent::PIPES_EXPLODED,
+                                                   GameEngineEvent::END_NODE_FINDED,
+                                                   GameEngineEvent::CHECK_FOR_PIPE_REWARD,
+                                                   GameEngineTimerEvent::UPDATE_TIME,
+                                                   HurryUpEvent::START,
+                                                   HurryUpEvent::STOP,
+                                                   SoundEvent::PLAY,
+                                                   PowerUpEvent::DEACTIVATED};
     return types;
 }
 
@@ -141,7 +186,8 @@ FakeBoard::~FakeBoard() {
 }
 
 FakeBoard::Piece* FakeBoard::at(int row, int column) {
-    if (row < 0 || column < 0 || static_cast<unsigned>(row) >= _rows || static_cast<unsigned>(column) >= _columns)
+    if (row < 0 || column < 0 || static_cast<unsigned>(row) >= _rows ||
+        static_cast<unsigned>(column) >= _columns)
         return nullptr;
     Piece& p = _pieces[static_cast<unsigned>(row) * _columns + static_cast<unsigned>(column)];
     return p.type == TileTypes::BLANK ? nullptr : &p;
@@ -185,7 +231,9 @@ void FakeBoard::turn(int row, int column) {
 }
 
 void FakeBoard::replace(int row, int column, unsigned type, unsigned rotation) {
-    if (row < 0 || column < 0 || static_cast<unsigned>(row) >= _rows || static_cast<unsigned>(column) >= _columns) return;
+    if (row < 0 || column < 0 || static_cast<unsigned>(row) >= _rows ||
+        static_cast<unsigned>(column) >= _columns)
+        return;
     Piece& p = _pieces[static_cast<unsigned>(row) * _columns + static_cast<unsigned>(column)];
     for (auto& [key, id] : p.pending) plat::Clock::main().cancel(id);
     p = Piece{};
@@ -205,14 +253,22 @@ bool FakeBoard::hasClip(const Piece& p, int realSide) const {
     const int local = Directions::realToLocal(realSide, p.rotation);
     using D = Directions;
     switch (p.type) {
-        case TileTypes::PIPE_T_CROSS: return local != D::UP;
-        case TileTypes::PIPE_L: return local == D::LEFT || local == D::DOWN;
-        case TileTypes::PIPE_STRAIGHT: return local == D::UP || local == D::DOWN;
-        case TileTypes::PIPE_DEAD_END: return local == D::RIGHT;
-        case TileTypes::PIPE_FINISH: return local == D::UP;
-        case TileTypes::PIPE_COINED: return local == D::UP;
-        case TileTypes::PIPE_FOUR_WAY: return true;
-        default: return false;
+        case TileTypes::PIPE_T_CROSS:
+            return local != D::UP;
+        case TileTypes::PIPE_L:
+            return local == D::LEFT || local == D::DOWN;
+        case TileTypes::PIPE_STRAIGHT:
+            return local == D::UP || local == D::DOWN;
+        case TileTypes::PIPE_DEAD_END:
+            return local == D::RIGHT;
+        case TileTypes::PIPE_FINISH:
+            return local == D::UP;
+        case TileTypes::PIPE_COINED:
+            return local == D::UP;
+        case TileTypes::PIPE_FOUR_WAY:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -222,14 +278,18 @@ std::vector<int> FakeBoard::channelSides(const Piece& p, int realSide) const {
     const int local = Directions::realToLocal(realSide, p.rotation);
     std::pair<int, int> channel;
     if (p.type == TileTypes::PIPE_DOUBLE_STRAIGHT)
-        channel = (local == D::LEFT || local == D::RIGHT) ? std::pair{D::LEFT, D::RIGHT} : std::pair{D::UP, D::DOWN};
+        channel = (local == D::LEFT || local == D::RIGHT) ? std::pair{D::LEFT, D::RIGHT}
+                                                          : std::pair{D::UP, D::DOWN};
     else
-        channel = (local == D::LEFT || local == D::UP) ? std::pair{D::LEFT, D::UP} : std::pair{D::RIGHT, D::DOWN};
-    return {Directions::localToReal(channel.first, p.rotation), Directions::localToReal(channel.second, p.rotation)};
+        channel =
+            (local == D::LEFT || local == D::UP) ? std::pair{D::LEFT, D::UP} : std::pair{D::RIGHT, D::DOWN};
+    return {Directions::localToReal(channel.first, p.rotation),
+            Directions::localToReal(channel.second, p.rotation)};
 }
 
 int FakeBoard::channelOf(const Piece& p, int realSide) const {
-    return TileTypes::isDouble(p.type) ? std::min(channelSides(p, realSide)[0], channelSides(p, realSide)[1]) : -1;
+    return TileTypes::isDouble(p.type) ? std::min(channelSides(p, realSide)[0], channelSides(p, realSide)[1])
+                                       : -1;
 }
 
 void FakeBoard::onFill(plat::Event& ev) {
@@ -284,6 +344,7 @@ void FakeBoard::onLockAll(plat::Event&) {
 EngineFixture::EngineFixture() {
     plat::Clock::main().reset();
     GameConfig::resetForLaunch();
+    ConfigDataLoader::instance().reset();
     plat::Log::setEcho(false);
     recorder = std::make_unique<BusRecorder>(context);
     context.commandMap().execute<BootstrapLevel>();
@@ -296,7 +357,8 @@ EngineFixture::~EngineFixture() {
     plat::Log::setEcho(true);
 }
 
-FakeBoard& EngineFixture::startLevel(const std::vector<std::string>& rows, unsigned totalTime, double fillMs) {
+FakeBoard& EngineFixture::startLevel(const std::vector<std::string>& rows, unsigned totalTime,
+                                     double fillMs) {
     return startLevel(boardFromText(rows, totalTime), fillMs);
 }
 

@@ -171,7 +171,8 @@ TEST_F(GameEnginePause, FreezeStopsClockAndWaterForFiveTicks) {
     advanceTo(4000);
     usePowerUp(PowerUpTypes::FREEZE);
     EXPECT_EQ(recorder->events({"SoundEvent_Play(sounds/Freeze", "BusterEvent", "PowerupEvent_Updated"}),
-              (Strings{"SoundEvent_Play(sounds/Freeze.mp3)", "BusterEvent_playAnim(happy)", "PowerupEvent_Updated(-1)"}));
+              (Strings{"SoundEvent_Play(sounds/Freeze.mp3)", "BusterEvent_playAnim(happy)",
+                       "PowerupEvent_Updated(-1)"}));
     recorder->clear();
     advanceTo(9000);
     EXPECT_EQ(recorder->events(BusRecorder::engineTypes()), (Strings{"PowerupEvent_Deactivated(0)"}));
@@ -273,9 +274,10 @@ TEST_F(GameEnginePause, DeactivationPausesARunningLevelOnceAndOpensThePausePopup
     PauseEvent away(PauseEvent::TRIGGER, true, true);
     context.dispatch(away);
     context.dispatch(away);
-    EXPECT_EQ(recorder->events({"PauseEvent", "ScreenPopupEvent"}),
-              (Strings{"PauseEvent_Trigger(true)", "ScreenPopupEvent_ShowPopup(ScreenManagerModel_Popup_PauseGame)",
-                       "PauseEvent_Trigger(true)"}));
+    EXPECT_EQ(
+        recorder->events({"PauseEvent", "ScreenPopupEvent"}),
+        (Strings{"PauseEvent_Trigger(true)", "ScreenPopupEvent_ShowPopup(ScreenManagerModel_Popup_PauseGame)",
+                 "PauseEvent_Trigger(true)"}));
     EXPECT_TRUE(engine().isPaused());
     EXPECT_TRUE(GameConfig::isGamePaused);
 
@@ -293,8 +295,8 @@ TEST_F(GameEnginePause, RewardPipePausesOnceAndTheSameFillMayFinishTheLevel) {
     // The coin pipe and the finish fill in the same moment; the coin pipe reports first.
     startLevel({". S0", "C1 T1", ". F0"});
     advanceTo(1500);
-    EXPECT_EQ(recorder->events({"GameEvent_CheckForPipeReward", "PauseEvent", "ScreenPopupEvent", "wheelEvent",
-                                "GameEvent_LevelComplete"}),
+    EXPECT_EQ(recorder->events({"GameEvent_CheckForPipeReward", "PauseEvent", "ScreenPopupEvent",
+                                "wheelEvent", "GameEvent_LevelComplete"}),
               (Strings{"GameEvent_CheckForPipeReward", "PauseEvent_Trigger(true)",
                        "ScreenPopupEvent_ShowPopup(ScreenManagerModel_Popup_WheelOfFortune)",
                        "wheelEvent_wheelWillShow", "GameEvent_LevelComplete(0)"}));
@@ -357,8 +359,9 @@ TEST_F(GameEnginePause, ASecondUndoAfterTheFirstEmptiesTheStepsBelow) {
     recorder->clear();
     usePowerUp(PowerUpTypes::UNDO);
     advance(1000);
-    EXPECT_EQ(recorder->events({"PipeEvent_EmptyPipe"}),
-              (Strings{"PipeEvent_EmptyPipe(2,0,U)", "PipeEvent_EmptyPipe(1,0,U)", "PipeEvent_EmptyPipe(0,0,U)"}));
+    EXPECT_EQ(
+        recorder->events({"PipeEvent_EmptyPipe"}),
+        (Strings{"PipeEvent_EmptyPipe(2,0,U)", "PipeEvent_EmptyPipe(1,0,U)", "PipeEvent_EmptyPipe(0,0,U)"}));
 }
 
 TEST_F(GameEnginePause, RebuildInTheMiddleOfAnUndoDrainsTheCellsOfTheNewGraph) {
@@ -368,8 +371,9 @@ TEST_F(GameEnginePause, RebuildInTheMiddleOfAnUndoDrainsTheCellsOfTheNewGraph) {
     advanceTo(13200);
     board.turn(3, 0);  // drained at 13.0001 s, turned, rebuilt: every node is new
     advanceTo(14000);
-    EXPECT_EQ(recorder->events({"PipeEvent_EmptyPipe"}),
-              (Strings{"PipeEvent_EmptyPipe(3,0,U)", "PipeEvent_EmptyPipe(2,0,U)", "PipeEvent_EmptyPipe(1,0,U)"}));
+    EXPECT_EQ(
+        recorder->events({"PipeEvent_EmptyPipe"}),
+        (Strings{"PipeEvent_EmptyPipe(3,0,U)", "PipeEvent_EmptyPipe(2,0,U)", "PipeEvent_EmptyPipe(1,0,U)"}));
     const PathFinder* graph = engine().pathFinder();
     for (int row : {1, 2}) EXPECT_FALSE(graph->GetNodeAt(row, 0)->isAnyConnectionFilled()) << row;
     EXPECT_TRUE(graph->GetNodeAt(0, 0)->areAllConnectionsFilled());
@@ -424,6 +428,84 @@ TEST_F(GameEnginePause, AFreezeThatOutlivesItsRunOnlyReportsItsEnd) {
     advance(6000);
     EXPECT_EQ(recorder->count("PowerupEvent_Deactivated"), 0u);
 }
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Every state of a run, paused: ten seconds of clock raise no engine event, and after the
+// resume the run goes on.
+struct PauseMatrixCase {
+    const char* state;
+    unsigned totalTime;
+    std::vector<std::string> board;
+    std::function<void(test::EngineFixture&)> reach;
+};
+
+class PauseMatrix : public ::testing::TestWithParam<PauseMatrixCase>, public test::EngineFixture {};
+
+TEST_P(PauseMatrix, HoldsEverythingAndResumes) {
+    const PauseMatrixCase& c = GetParam();
+    startLevel(c.board, c.totalTime);
+    c.reach(*this);
+    ASSERT_TRUE(engine().isGameStarted());
+    pause(true);
+    recorder->clear();
+    advance(10000);
+    EXPECT_TRUE(recorder->events(test::BusRecorder::engineTypes()).empty())
+        << ::testing::PrintToString(recorder->lines());
+    pause(false);
+    recorder->clear();
+    advance(6000);  // long enough for a freeze paused at its start to run out
+    EXPECT_FALSE(recorder->events(test::BusRecorder::engineTypes()).empty());
+}
+
+const std::vector<std::string> kRun = {"S0", "I0", "I0", "I0", "I0", "I0", "I1", "F0"};
+const std::vector<std::string> kSolved = {"S0", "I0", "I0", "I0", "F0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PauseMatrix,
+    ::testing::Values(PauseMatrixCase{"running", 90, kRun, [](auto& f) { f.advanceTo(4000); }},
+                      PauseMatrixCase{"warned", 90, {"S0", "I1", "F0"}, [](auto& f) { f.advanceTo(6500); }},
+                      PauseMatrixCase{"quick_finish", 90, kSolved, [](auto& f) { f.advanceTo(700); }},
+                      PauseMatrixCase{"rush_replay", 10, kRun, [](auto& f) { f.advanceTo(10200); }},
+                      PauseMatrixCase{"rush_gap", 10, kRun, [](auto& f) { f.advanceTo(10500); }},
+                      PauseMatrixCase{"rush_water", 10, kRun, [](auto& f) { f.advanceTo(11300); }},
+                      PauseMatrixCase{"freeze", 90, kRun,
+                                      [](auto& f) {
+                                          f.advanceTo(4000);
+                                          f.usePowerUp(PowerUpTypes::FREEZE);
+                                          f.advance(1500);
+                                      }},
+                      PauseMatrixCase{"freeze_in_rush", 10, kRun,
+                                      [](auto& f) {
+                                          f.advanceTo(10200);
+                                          f.usePowerUp(PowerUpTypes::FREEZE);
+                                      }},
+                      PauseMatrixCase{"time_during_freeze", 90, kRun,
+                                      [](auto& f) {
+                                          f.advanceTo(4000);
+                                          f.usePowerUp(PowerUpTypes::FREEZE);
+                                          f.advance(1000);
+                                          f.usePowerUp(PowerUpTypes::ADDITIONAL_TIME);
+                                      }},
+                      PauseMatrixCase{"undo_emptying", 90, kRun,
+                                      [](auto& f) {
+                                          f.advanceTo(13000);
+                                          f.usePowerUp(PowerUpTypes::UNDO);
+                                          f.advance(100);
+                                      }},
+                      PauseMatrixCase{"quick_finish_in_rush",
+                                      10,
+                                      {"S0", "I0", "I0", "I1", "F0"},
+                                      [](auto& f) {
+                                          f.advanceTo(10200);
+                                          f.board->turn(3, 0);
+                                          f.advance(200);
+                                      }}),
+    [](const ::testing::TestParamInfo<PauseMatrixCase>& info) { return std::string(info.param.state); });
 
 }  // namespace
 }  // namespace qm
