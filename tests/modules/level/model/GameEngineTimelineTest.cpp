@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameConfig.h"
+
 #include "modules/level/model/GameEngineModel.h"
 #include "support/EngineHarness.h"
 
@@ -36,10 +38,12 @@ TEST_F(GameEngineTimeline, StuckWaterWarnsThenFailsInOrder) {
     EXPECT_EQ(at(3500), (Strings{"PipeEvent_pipeFilled(0,0,in U)"}));
     // The straight across the start's output is the only dry neighbour of the front.
     EXPECT_EQ(at(6000), (Strings{"GameEngineTimer_UpdateTime(84)", "HurryupEvent_Start(0,0)",
-                                 "PipeEvent_StartHurry(0,0)", "PipeEvent_StartWiggle(1,0)", "BusterEvent_playAnim(sad)"}));
+                                 "PipeEvent_StartHurry(0,0)", "PipeEvent_StartWiggle(1,0)",
+                                 "BusterEvent_playAnim(sad)"}));
     advanceTo(9000);
-    EXPECT_EQ(at(9000), (Strings{"GameEngineTimer_UpdateTime(81)", "GameEvent_PipesExploded", "PipeEvent_lockAllPipes",
-                                 "GameEvent_LevelComplete(1)", "HurryupEvent_Stop"}));
+    EXPECT_EQ(at(9000),
+              (Strings{"GameEngineTimer_UpdateTime(81)", "GameEvent_PipesExploded", "PipeEvent_lockAllPipes",
+                       "GameEvent_LevelComplete(1)", "HurryupEvent_Stop"}));
     EXPECT_FALSE(engine().isGameStarted());
     recorder->clear();
     advance(20000);
@@ -69,9 +73,10 @@ TEST_F(GameEngineTimeline, SuccessWaitsForTheSideBranchAndTheClockStopsAtTheFini
     EXPECT_TRUE(engine().isQuickFinishActive());
     advanceTo(1500);
     EXPECT_EQ(recorder->count("GameEvent_LevelComplete"), 0u);
-    EXPECT_EQ(at(1500, {"PipeEvent_pipeFilled", "PipeEvent_fillPipe", "GameEvent"}),
-              (Strings{"PipeEvent_pipeFilled(1,1,in R)", "PipeEvent_fillPipe(2,2,U)", "PipeEvent_fillPipe(1,0,R)",
-                       "PipeEvent_pipeFilled(2,2,in U)", "PipeEvent_fillPipe(1,0,R)"}));
+    EXPECT_EQ(
+        at(1500, {"PipeEvent_pipeFilled", "PipeEvent_fillPipe", "GameEvent"}),
+        (Strings{"PipeEvent_pipeFilled(1,1,in R)", "PipeEvent_fillPipe(2,2,U)", "PipeEvent_fillPipe(1,0,R)",
+                 "PipeEvent_pipeFilled(2,2,in U)", "PipeEvent_fillPipe(1,0,R)"}));
     EXPECT_FALSE(engine().isLevelClockHeard());
     advanceTo(2000);
     EXPECT_EQ(at(2000, {"PipeEvent_pipeFilled", "GameEvent", "GameEngineTimer"}),
@@ -89,11 +94,12 @@ TEST_F(GameEngineTimeline, APieceBehindTheFinishMustFillToo) {
 
 TEST_F(GameEngineTimeline, ALevelSolvedAtInitialisationLocksBeforeTheTimersStart) {
     startLevel({"S0", "I0", "F0"});
-    EXPECT_EQ(recorder->events({"GameEvent_LevelInitialize", "GameEngineTimer_StartTimer", "PipeEvent_fillPipe",
-                                "PipeEvent_lockAllPipes", "GameEvent_EndNodeFinded", "GameEvent_UpdateLevelData"}),
-              (Strings{"GameEvent_LevelInitialize", "PipeEvent_fillPipe(0,0,U)", "PipeEvent_lockAllPipes",
-                       "GameEvent_EndNodeFinded", "GameEngineTimer_StartTimer", "GameEvent_UpdateLevelData",
-                       "PipeEvent_fillPipe(0,0,U)", "PipeEvent_lockAllPipes", "GameEvent_EndNodeFinded"}));
+    EXPECT_EQ(
+        recorder->events({"GameEvent_LevelInitialize", "GameEngineTimer_StartTimer", "PipeEvent_fillPipe",
+                          "PipeEvent_lockAllPipes", "GameEvent_EndNodeFinded", "GameEvent_UpdateLevelData"}),
+        (Strings{"GameEvent_LevelInitialize", "PipeEvent_fillPipe(0,0,U)", "PipeEvent_lockAllPipes",
+                 "GameEvent_EndNodeFinded", "GameEngineTimer_StartTimer", "GameEvent_UpdateLevelData",
+                 "PipeEvent_fillPipe(0,0,U)", "PipeEvent_lockAllPipes", "GameEvent_EndNodeFinded"}));
     advanceTo(1500);
     EXPECT_EQ(at(1500, {"GameEvent"}), (Strings{"GameEvent_LevelComplete(0)"}));
 }
@@ -119,11 +125,15 @@ TEST_F(GameEngineTimeline, WarningSoundOnTheLastSixTicksThenRushMode) {
     startLevel({"S0", "I0", "I0", "I0", "I0", "I0", "I1", "F0"}, 10);
     advanceTo(10000);
     Strings sounds = recorder->stamped({"SoundEvent_Play(sounds/Timer"});
-    EXPECT_EQ(sounds, (Strings{"@5000 SoundEvent_Play(sounds/Timer_Run_out.mp3)", "@6000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
-                               "@7000 SoundEvent_Play(sounds/Timer_Run_out.mp3)", "@8000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
-                               "@9000 SoundEvent_Play(sounds/Timer_Run_out.mp3)", "@10000 SoundEvent_Play(sounds/Timer_Run_out.mp3)"}));
-    EXPECT_EQ(at(10000), (Strings{"GameEngineTimer_UpdateTime(0)", "SoundEvent_Play(sounds/Timer_Run_out.mp3)",
-                                  "GameEvent_RushModeActived", "BusterEvent_playAnim(angry)"}));
+    EXPECT_EQ(sounds, (Strings{"@5000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
+                               "@6000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
+                               "@7000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
+                               "@8000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
+                               "@9000 SoundEvent_Play(sounds/Timer_Run_out.mp3)",
+                               "@10000 SoundEvent_Play(sounds/Timer_Run_out.mp3)"}));
+    EXPECT_EQ(at(10000),
+              (Strings{"GameEngineTimer_UpdateTime(0)", "SoundEvent_Play(sounds/Timer_Run_out.mp3)",
+                       "GameEvent_RushModeActived", "BusterEvent_playAnim(angry)"}));
     EXPECT_TRUE(engine().isRushModeActivated());
     EXPECT_FALSE(engine().isAdditionalTimePowerUpAvailable());
     EXPECT_FALSE(engine().isUndoPowerUpAvailable());
@@ -143,10 +153,11 @@ TEST_F(GameEngineTimeline, RushReplaysEvery150msThenTheWaterRunsEvery500ms) {
     EXPECT_EQ(engine().waterInterval(), 1u);
     recorder->clear();
     advanceTo(12100);
-    EXPECT_EQ(recorder->stamped({"PipeEvent_fillPipe", "SoundEvent"}),
-              (Strings{"@11100 PipeEvent_fillPipe(4,0,U)", "@11100 SoundEvent_Play(sounds/Rush_Effect.mp3)",
-                       "@11600 PipeEvent_fillPipe(4,0,U)", "@11600 SoundEvent_Play(sounds/Rush_Effect.mp3)",
-                       "@12100 PipeEvent_fillPipe(5,0,U)", "@12100 SoundEvent_Play(sounds/Rush_Effect.mp3)"}));
+    EXPECT_EQ(
+        recorder->stamped({"PipeEvent_fillPipe", "SoundEvent"}),
+        (Strings{"@11100 PipeEvent_fillPipe(4,0,U)", "@11100 SoundEvent_Play(sounds/Rush_Effect.mp3)",
+                 "@11600 PipeEvent_fillPipe(4,0,U)", "@11600 SoundEvent_Play(sounds/Rush_Effect.mp3)",
+                 "@12100 PipeEvent_fillPipe(5,0,U)", "@12100 SoundEvent_Play(sounds/Rush_Effect.mp3)"}));
     recorder->clear();
     // (5,0) fills at 12.6 s; at 13.1 s nothing can be filled: the rush failure.
     advanceTo(13100);
@@ -185,7 +196,8 @@ TEST_F(GameEngineTimeline, FillReportsAfterTheEndAndForEmptyCellsChangeNothing) 
     advanceTo(3100);
     // A report for a cell without a node, and outside the board.
     for (auto [r, c] : {std::pair{5, 5}, std::pair{-1, 0}}) {
-        PipeEvent stray(PipeEvent::PIPE_FILLED, r, c, -1, FilledFlags{true, true, true, true}, Directions::UP);
+        PipeEvent stray(PipeEvent::PIPE_FILLED, r, c, -1, FilledFlags{true, true, true, true},
+                        Directions::UP);
         context.dispatch(stray);
     }
     EXPECT_EQ(engine().lastFilledPipeStep(), -1);
@@ -234,6 +246,45 @@ TEST_F(GameEngineTimeline, SkipRestartAndQuitEndTheRunFromAnyState) {
         advance(10000);
         EXPECT_TRUE(recorder->events(test::BusRecorder::engineTypes()).empty());
     }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+struct GameEngineEditor : ::testing::Test, test::EngineFixture {};
+
+TEST_F(GameEngineEditor, EditorModeBuildsNothingAtInitLocksNothingAndNeverSucceeds) {
+    GameConfig::isEditorMode = true;
+    startLevel({"S0", "I0", "F0"});
+    // The initialisation made no graph; the first snapshot finds the path without announcing it.
+    EXPECT_EQ(recorder->events({"PipeEvent_lockAllPipes", "GameEvent_EndNodeFinded"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(recorder->events({"PipeEvent_fillPipe"}),
+              (std::vector<std::string>{"PipeEvent_fillPipe(0,0,U)"}));
+    advance(5000);
+    EXPECT_EQ(recorder->count("GameEvent_LevelComplete"), 0u);
+    EXPECT_EQ(recorder->count("PipeEvent_pipeFilled"), 3u);
+}
+
+TEST_F(GameEngineEditor, ShowSolutionPathTurnsTheQuickFinishOn) {
+    startLevel({"S0", "I0", "I1", "F0"});
+    EXPECT_FALSE(engine().isQuickFinishActive());
+    GameEngineEvent show(GameEngineEvent::SHOW_SOLUTION_PATH);
+    context.dispatch(show);
+    EXPECT_TRUE(engine().isQuickFinishActive());
+}
+
+TEST_F(GameEngineEditor, SnapshotsBeforeAnyInitialisationAreIgnored) {
+    auto level = test::boardFromText({"S0", "I0", "F0"});
+    GameEngineEvent update(GameEngineEvent::UPDATE_LEVEL_DATA, level);
+    context.dispatch(update);
+    EXPECT_EQ(engine().pathFinder()->getNodesByStep(), nullptr);
+    EXPECT_EQ(engine().currentLevelId(), -1);
+    EXPECT_EQ(engine().currentWorldId(), -1);
+    EXPECT_EQ(recorder->count("PipeEvent_fillPipe"), 0u);
 }
 
 }  // namespace
