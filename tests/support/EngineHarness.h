@@ -14,9 +14,9 @@
 #include "modules/level/controller/events/PauseEvent.h"
 #include "modules/level/model/GameEngineModel.h"
 #include "modules/level/model/ScoreModel.h"
+#include "modules/pipe/controller/events/PipeEvent.h"
 #include "modules/powerup/controller/BootstrapPowerUp.h"
 #include "modules/powerup/controller/events/PowerUpEvent.h"
-#include "modules/pipe/controller/events/PipeEvent.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/framework/Context.h"
@@ -27,7 +27,7 @@ namespace qm::test {
 // Writes every bus event of interest as one line, with the virtual time it was raised at.
 // It listens before any command is mapped, so lines come in the order the events were raised.
 class BusRecorder {
-public:
+  public:
     explicit BusRecorder(plat::Context& context);
     ~BusRecorder();
 
@@ -41,7 +41,7 @@ public:
     // Types the engine raises (not the pieces' reports, not the harness's own requests).
     static const std::vector<std::string>& engineTypes();
 
-private:
+  private:
     struct Line {
         double at;
         std::string text;
@@ -57,7 +57,7 @@ private:
 // piece is then full on all four sides, a double piece on the two sides of the entered channel.
 // Emptying drains the piece (or the channel) and abandons a fill still running there.
 class FakeBoard : public plat::Trackable {
-public:
+  public:
     struct Piece {
         unsigned type = TileTypes::BLANK;
         unsigned rotation = 0;
@@ -84,7 +84,7 @@ public:
     std::size_t fillsRunning() const;
     bool ignoreFills = false;
 
-private:
+  private:
     void onFill(plat::Event& e);
     void onEmpty(plat::Event& e);
     void onLockAll(plat::Event& e);

@@ -53,8 +53,7 @@ TEST_F(GameEngineFlags, ADoublePieceFillsChannelByChannel) {
     // The node is visited at both of its steps, so each channel is asked for twice.
     EXPECT_EQ(recorder->stamped({"PipeEvent_fillPipe(1,0"}),
               (Strings{"@6000 PipeEvent_fillPipe(1,0,U)", "@6000 PipeEvent_fillPipe(1,0,U)",
-                       "@18000 PipeEvent_fillPipe(1,0,R)",
-                       "@18000 PipeEvent_fillPipe(1,0,R)"}));
+                       "@18000 PipeEvent_fillPipe(1,0,R)", "@18000 PipeEvent_fillPipe(1,0,R)"}));
     advanceTo(18400);
     EXPECT_TRUE(engine().pathFinder()->GetNodeAt(1, 0)->areAllConnectionsFilled());
 }
