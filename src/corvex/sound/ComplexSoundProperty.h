@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "corvex/sound/ComplexSoundItemInfo.h"
+#include "platform/serial/AmfClassRegistry.h"
+#include "platform/serial/AmfValue.h"
 
 namespace qm {
 
@@ -29,12 +31,18 @@ struct ComplexSoundProperty {
     std::map<std::string, std::shared_ptr<ComplexSoundItemInfo>> itemsDic;
     std::vector<std::string> sounds;
 
-    // A copy that shares nothing with this one: every field, its own list, an empty item map.
-    ComplexSoundProperty deepCopy() const {
-        ComplexSoundProperty copy = *this;
-        copy.itemsDic.clear();
-        return copy;
-    }
+    // The sealed members, in the order they are written.
+    static const std::vector<std::string>& memberNames();
+    // Registers the alias with its members.
+    static void registerAlias(plat::AmfClassRegistry& registry);
+
+    // A copy that shares nothing with this one (every field, its own list, an empty item map),
+    // made by writing it in AMF3 and reading it back under the registered alias.
+    ComplexSoundProperty deepCopy(const plat::AmfClassRegistry& registry) const;
+
+    plat::AmfValue toAmf(const plat::AmfClassRegistry& registry) const;
+    // Members that are missing or of another type keep their defaults.
+    static ComplexSoundProperty fromAmf(const plat::AmfValue& value);
 };
 
 }  // namespace qm

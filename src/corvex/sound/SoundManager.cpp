@@ -75,7 +75,10 @@ void SoundManager::reset(std::shared_ptr<plat::SoundBackend> backend) {
     nextBackend() = std::move(backend);
 }
 
-SoundManager::SoundManager(std::shared_ptr<plat::SoundBackend> backend) : _backend(std::move(backend)) {}
+SoundManager::SoundManager(std::shared_ptr<plat::SoundBackend> backend) : _backend(std::move(backend)) {
+    // The volume plug-in of the tween engine is always on; only the alias needs registering.
+    ComplexSoundProperty::registerAlias(_classRegistry);
+}
 
 SoundManager::~SoundManager() {
     clock().cancelAll(this);
@@ -596,7 +599,8 @@ ComplexSound* SoundManager::createComplexSound(const std::string& complexSoundId
     auto sound = std::make_unique<ComplexSound>();
     sound->id = complexSoundId;
     sound->groupType = groupType;
-    if (auto* templ = getComplexSoundProperty(soundPropertyId)) sound->property = templ->deepCopy();
+    if (auto* templ = getComplexSoundProperty(soundPropertyId))
+        sound->property = templ->deepCopy(_classRegistry);
     for (const std::string& url : sound->property.sounds) {
         auto item = std::make_shared<ComplexSoundItemInfo>();
         prepareItem(item);

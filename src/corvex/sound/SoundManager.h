@@ -32,6 +32,7 @@ class SoundManager : public plat::EventDispatcher {
 
     void init() {}
     plat::SoundBackend& backend() { return *_backend; }
+    const plat::AmfClassRegistry& classRegistry() const { return _classRegistry; }
     // The text the logger shows for the manager.
     static const std::string& callerText();
 
@@ -136,6 +137,8 @@ class SoundManager : public plat::EventDispatcher {
     std::map<std::string, std::unique_ptr<ComplexSound>> _complexSoundDic;
     std::map<std::string, double> _groupVolumeDic;
     std::vector<std::unique_ptr<StopFade>> _stopFades;
+    // Aliases for the deep copy of templates.
+    plat::AmfClassRegistry _classRegistry;
 };
 
 }  // namespace qm

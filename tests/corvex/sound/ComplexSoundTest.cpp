@@ -357,3 +357,45 @@ TEST_F(ComplexSoundTest, ShuffleFavoursTheMiddleAndOnlyAFreshStartShuffles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComplexSoundTest, TemplatesAreCopiedThroughTheirAlias) {
+    EXPECT_TRUE(manager->classRegistry().contains("SoundGroupProperty"));
+    ComplexSoundProperty p;
+    p.id = "theme";
+    p.transitionMaxDelay = 2;
+    p.transitionDelay = 1;
+    p.loops = 9999;
+    p.shuffleMode = true;
+    p.autoTransition = true;
+    p.startingDelay = 7;
+    p.fadeInDuration = 100;
+    p.fadeOutDuration = 200;
+    p.startTime = 30;
+    p.panning = -1;
+    p.sounds = {kA, kB};
+    p.itemsDic[kA] = std::make_shared<ComplexSoundItemInfo>();
+    const plat::AmfValue written = p.toAmf(manager->classRegistry());
+    EXPECT_EQ(written.asObject()->className(), "SoundGroupProperty");
+    const ComplexSoundProperty copy = p.deepCopy(manager->classRegistry());
+    EXPECT_EQ(copy.id, "theme");
+    EXPECT_EQ(copy.transitionMaxDelay, 2);
+    EXPECT_EQ(copy.transitionDelay, 1);
+    EXPECT_EQ(copy.loops, 9999);
+    EXPECT_TRUE(copy.shuffleMode);
+    EXPECT_TRUE(copy.autoTransition);
+    EXPECT_EQ(copy.startingDelay, 7);
+    EXPECT_EQ(copy.fadeInDuration, 100);
+    EXPECT_EQ(copy.fadeOutDuration, 200);
+    EXPECT_EQ(copy.startTime, 30);
+    EXPECT_EQ(copy.panning, -1);
+    EXPECT_EQ(copy.sounds, p.sounds);
+    EXPECT_TRUE(copy.itemsDic.empty());
+    // Something that is not a template reads back as the defaults.
+    const ComplexSoundProperty none = ComplexSoundProperty::fromAmf(plat::AmfValue(3));
+    EXPECT_EQ(none.fadeInDuration, -1);
+    EXPECT_TRUE(none.sounds.empty());
+}
+
+}  // namespace

@@ -23,7 +23,8 @@ void PlaySoundCMD::execute() {
         const int fadeIn = music ? SoundConfig::DEFAULT_FADE_IN : -1;
         const int fadeOut = music ? SoundConfig::DEFAULT_FADE_OUT : -1;
         const int id = manager.playSimpleSound(entry->url, 0, loops, entry->groupType, fadeIn, fadeOut);
-        manager.setSimpleSoundVolume(id, event().volume());
+        // A file that failed to load keeps no play (the manager has said why).
+        if (manager.hasSimpleSound(id)) manager.setSimpleSoundVolume(id, event().volume());
         entry->soundManagerId = id;
         return;
     }
