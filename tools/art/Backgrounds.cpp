@@ -469,67 +469,163 @@ void caption(cairo_t* cr, const std::string& text, double cx, double cy) {
     cartoonText(cr, text, cx, cy, {Font::Bold, 40, rgb(0x1E6FD9), rgb(0x0D47A1), kWhite, 3, 0, 0, 440});
 }
 
-void introPipes(cairo_t* cr, double x0, double y0) {
+void tree(cairo_t* cr, double x, double ground, double s, bool dry) {
+    auto trunk = [=](cairo_t* c) {
+        cairo_move_to(c, x - s * 0.08, ground);
+        cairo_line_to(c, x - s * 0.05, ground - s * 0.55);
+        cairo_line_to(c, x + s * 0.05, ground - s * 0.55);
+        cairo_line_to(c, x + s * 0.08, ground);
+        cairo_close_path(c);
+    };
+    cartoonShape(cr, trunk, {rgb(0xA1774F), rgb(0x6D4C33), kInk, 4, 0, 0, 0});
+    if (dry) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, ground - s * 0.5);
+        cairo_line_to(cr, x - s * 0.25, ground - s * 0.8);
+        cairo_move_to(cr, x, ground - s * 0.45);
+        cairo_line_to(cr, x + s * 0.28, ground - s * 0.75);
+        cairo_move_to(cr, x + s * 0.14, ground - s * 0.6);
+        cairo_line_to(cr, x + s * 0.1, ground - s * 0.85);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        strokeKeep(cr, kInk, s * 0.07);
+        strokeKeep(cr, rgb(0x8D6E63), s * 0.035);
+        cairo_new_path(cr);
+        return;
+    }
+    auto crown = [=](cairo_t* c) {
+        circle(c, x, ground - s * 0.8, s * 0.32);
+        circle(c, x - s * 0.26, ground - s * 0.62, s * 0.24);
+        circle(c, x + s * 0.26, ground - s * 0.62, s * 0.24);
+    };
+    cartoonShape(cr, crown, {rgb(0x9CE07A), rgb(0x3E9B3A), kInk, 4, 0.2, 4, 0.35});
+    for (int i = 0; i < 3; ++i) {
+        cairo_new_path(cr);
+        circle(cr, x - s * 0.15 + i * s * 0.15, ground - s * (0.7 + 0.08 * (i % 2)), s * 0.035);
+        setColor(cr, rgb(0xFF5252));
+        cairo_fill(cr);
+    }
+}
+
+void heatWaves(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    for (int k = 0; k < 3; ++k) {
+        double yy = y + k * 26;
+        cairo_move_to(cr, x, yy);
+        for (int i = 1; i <= 8; ++i) cairo_line_to(cr, x + i * 16, yy + (i % 2 ? -6 : 6));
+    }
+    setColor(cr, rgb(0xFFFFFF, 0.6));
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+void thoughtBubble(cairo_t* cr, double x, double y) {
+    auto bubble = [=](cairo_t* c) {
+        circle(c, x, y, 62);
+        circle(c, x - 58, y + 64, 14);
+        circle(c, x - 82, y + 92, 8);
+    };
+    cartoonShape(cr, bubble, {rgb(0xFFFFFF), rgb(0xE3F2FD), kInk, 4, 0.2, 3, 0});
+    pond(cr, x, y + 14, 40, 20);
+    drawFish(cr, x + 2, y - 14, 34, FishPose{});
+    drawSparkle(cr, x + 36, y - 34, 9, rgb(0xFFF59D));
+}
+
+void introPipes(cairo_t* cr, double x0, double y0, double scale) {
     using namespace pipe;
-    // A small run of our own pipes, the water halfway through.
+    // A short run of the game's own pipes, the water on its way through them.
     Piece straightH{{{line(edge(Side::Left), edge(Side::Right))}}, {}, {{Side::Left}, {Side::Right}}};
     Piece bend{{{arc({0, kTile}, kMid, -M_PI / 2, 0)}}, {}, {{Side::Left}, {Side::Down}}};
     Piece start{
         {{line({kMid, 42}, edge(Side::Down))}}, {{ChamberKind::Tank, {kMid, 42}, 38, 28}}, {{Side::Down}}};
-    struct Cell {
-        const Piece* piece;
-        double x, y, rot;
-        double fill;
-        Flow flow;
-    };
     Flow down;
     down.pools.push_back({{kMid, 42}, 28, {kMid, 42}, 0, 0.45});
     down.branches.push_back({line({kMid, 68}, edge(Side::Down)), 0.35, 1});
     Flow across;
     across.branches.push_back({line(edge(Side::Left), edge(Side::Right)), 0, 1});
-    Flow turn;
-    turn.branches.push_back({arc({0, kTile}, kMid, -M_PI / 2, 0), 0, 1});
-    const Cell cells[] = {{&start, 0, 0, 0, 1, down},
-                          {&bend, 0, 120, -M_PI / 2, 1, turn},
-                          {&straightH, 120, 120, 0, 1, across},
-                          {&straightH, 240, 120, 0, 0.5, across},
-                          {&bend, 360, 120, M_PI / 2, 0, turn}};
+    Flow turnIn;  // a bend turned a quarter back: in from above, out to the right
+    turnIn.branches.push_back({reversed(arc({0, kTile}, kMid, -M_PI / 2, 0)), 0, 1});
+    Flow turnDown;  // turned a quarter on: in from the left, out downwards
+    turnDown.branches.push_back({arc({0, kTile}, kMid, -M_PI / 2, 0), 0, 1});
+    struct Cell {
+        const Piece* piece;
+        double x, y;
+        int rot;
+        double fill;
+        const Flow* flow;
+    };
+    const Cell cells[] = {{&start, 0, 0, 0, 1, &down},
+                          {&bend, 0, 120, 2, 1, &turnIn},
+                          {&straightH, 120, 120, 0, 1, &across},
+                          {&straightH, 240, 120, 0, 0.55, &across},
+                          {&bend, 360, 120, 0, 0, &turnDown}};
+    cairo_save(cr);
+    cairo_translate(cr, x0, y0);
+    cairo_scale(cr, scale, scale);
     for (const Cell& c : cells) {
         cairo_save(cr);
-        cairo_translate(cr, x0 + c.x + kMid, y0 + c.y + kMid);
-        cairo_rotate(cr, c.rot);
+        cairo_translate(cr, c.x + kMid, c.y + kMid);
+        cairo_rotate(cr, c.rot * M_PI / 2);
         cairo_translate(cr, -kMid, -kMid);
         drawPiece(cr, *c.piece, normalPalette());
-        // The bend from the start runs from its local left to its local down: turned back a quarter, it
-        // takes the water from above and sends it right.
-        if (c.fill > 0) drawWater(cr, *c.piece, c.flow, c.fill, 6);
+        if (c.fill > 0) drawWater(cr, *c.piece, *c.flow, c.fill, 6);
         cairo_restore(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, x0 + kMid - 28, y0 + 42 - 28);
-    // The valve, as on the start piece.
+    // The start's valve, and a turning arrow over the last bend: "tap to turn".
     cairo_new_path(cr);
-    circle(cr, 28, 28, 23);
+    circle(cr, kMid, 42, 23);
     strokeKeep(cr, kInk, 11);
     strokeKeep(cr, rgb(0xE53935), 6);
+    cairo_new_path(cr);
+    cairo_arc(cr, 420, 180, 78, -M_PI * 0.9, -M_PI * 0.25);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    strokeKeep(cr, kInk, 18);
+    strokeKeep(cr, rgb(0xFFD54F), 10);
+    cairo_new_path(cr);
+    double a = -M_PI * 0.25, hx = 420 + 78 * std::cos(a), hy = 180 + 78 * std::sin(a);
+    auto head = [=](cairo_t* c) {
+        cairo_move_to(c, hx + 26 * -std::sin(a), hy + 26 * std::cos(a));
+        cairo_line_to(c, hx + 20 * std::cos(a), hy + 20 * std::sin(a));
+        cairo_line_to(c, hx - 20 * std::cos(a), hy - 20 * std::sin(a));
+        cairo_close_path(c);
+    };
+    cartoonShape(cr, head, {rgb(0xFFF176), rgb(0xFFB300), kInk, 4, 0, 0, 0});
     cairo_restore(cr);
 }
 
 void intro(cairo_t* cr) {
     introSky(cr);
-    // Panel 1: Buster's lake.
-    glow(cr, 180, 150, 120, rgb(0xFFF59D), 0.9);
-    cloud(cr, 300, 300, 90);
-    cloud(cr, 1700, 250, 110);
-    cloud(cr, 1950, 380, 70);
-    // Panels 2-3: a scorching sun.
-    glow(cr, 900, 330, 260, rgb(0xFFF3B0), 0.9);
+    glow(cr, 150, 150, 130, rgb(0xFFF59D), 0.9);
+    cloud(cr, 330, 250, 90);
+    cloud(cr, 1640, 230, 110);
+    cloud(cr, 1900, 330, 70);
+    // The scorching sun over the middle.
+    glow(cr, 930, 320, 300, rgb(0xFFF3B0), 0.95);
+    for (int i = 0; i < 12; ++i) {
+        double ang = i * M_PI / 6;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 930 + 130 * std::cos(ang - 0.12), 320 + 130 * std::sin(ang - 0.12));
+        cairo_line_to(cr, 930 + 185 * std::cos(ang), 320 + 185 * std::sin(ang));
+        cairo_line_to(cr, 930 + 130 * std::cos(ang + 0.12), 320 + 130 * std::sin(ang + 0.12));
+        cairo_close_path(cr);
+        setColor(cr, rgb(0xFFB300));
+        cairo_fill_preserve(cr);
+        strokeKeep(cr, kInk, 3);
+    }
     cairo_new_path(cr);
-    circle(cr, 900, 330, 95);
-    fillPattern(cr, radial(880, 310, 10, 100, {{0, rgb(0xFFFDE7)}, {1, rgb(0xFFB300)}}));
+    circle(cr, 930, 320, 115);
+    fillPattern(cr, radial(900, 290, 10, 120, {{0, rgb(0xFFFDE7)}, {1, rgb(0xFFB300)}}));
     strokeKeep(cr, kInk, 5);
+    heatWaves(cr, 700, 470);
+    heatWaves(cr, 1060, 450);
     introGround(cr);
-    pond(cr, 270, 790, 210, 110);
+    tree(cr, 80, kHorizon + 40, 220, false);
+    tree(cr, 470, kHorizon + 20, 150, false);
+    tree(cr, 1130, kHorizon + 30, 170, true);
+    tree(cr, 1990, kHorizon + 30, 200, false);
+    // 1: Buster leaps in his lake.
+    pond(cr, 270, 820, 240, 120);
     FishPose happy;
     happy.happyEyes = true;
     happy.mouthOpen = 0.8;
@@ -537,20 +633,20 @@ void intro(cairo_t* cr) {
     happy.blush = 1;
     happy.tilt = -0.35;
     happy.tail = 0.8;
-    drawFish(cr, 280, 700, 120, happy);
-    for (int i = 0; i < 4; ++i) drawBubble(cr, 190 + i * 50, 760 - (i % 2) * 30, 10 + i * 2);
-    // The shrinking lake and its leak.
-    pond(cr, 860, 820, 120, 40);
+    drawFish(cr, 300, 700, 170, happy);
+    for (int i = 0; i < 5; ++i) drawBubble(cr, 170 + i * 52, 790 - (i % 2) * 34, 10 + i * 2);
+    // 2: the lake dries up.
     cairo_new_path(cr);
-    ellipse(cr, 860, 820, 190, 70);
-    setColor(cr, rgb(0x7A4A22, 0.35));
-    cairo_set_line_width(cr, 3);
-    double dash[] = {14, 10};
+    ellipse(cr, 860, 840, 200, 80);
+    setColor(cr, rgb(0x7A4A22, 0.45));
+    cairo_set_line_width(cr, 4);
+    double dash[] = {16, 12};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // Panel 3: Buster stranded in a puddle.
-    pond(cr, 1270, 860, 90, 26);
+    pond(cr, 860, 840, 110, 34);
+    // 3: Buster stranded in a puddle, dreaming of his lake.
+    pond(cr, 1270, 880, 120, 32);
     FishPose sad;
     sad.brow = -1;
     sad.mouthCurve = -1;
@@ -559,15 +655,16 @@ void intro(cairo_t* cr) {
     sad.pale = 0.25;
     sad.tear = 0.4;
     sad.tilt = 0.15;
-    drawFish(cr, 1280, 800, 110, sad);
-    // Panel 4: the pipes to a new lake.
-    pond(cr, 1880, 820, 150, 80);
-    introPipes(cr, 1420, 580);
-    for (int i = 0; i < 3; ++i) drawSparkle(cr, 1820 + i * 60, 700 - (i % 2) * 30, 16, rgb(0xFFF59D));
-    caption(cr, "Buster loves his lake...", 280, 110);
-    caption(cr, "...until the summer dried it up!", 780, 110);
+    drawFish(cr, 1280, 815, 150, sad);
+    thoughtBubble(cr, 1420, 600);
+    // 4: the pipes bring the water to a new lake.
+    pond(cr, 1880, 860, 150, 80);
+    introPipes(cr, 1490, 540, 1.1);
+    for (int i = 0; i < 3; ++i) drawSparkle(cr, 1830 + i * 60, 740 - (i % 2) * 30, 16, rgb(0xFFF59D));
+    caption(cr, "Buster loves his lake...", 270, 110);
+    caption(cr, "...till the summer dried it up!", 780, 110);
     caption(cr, "Poor Buster is stranded!", 1280, 110);
-    caption(cr, "Turn the pipes, bring the water back!", 1780, 110);
+    caption(cr, "Turn the pipes, bring the water!", 1780, 110);
 }
 
 // ---- start-up pictures

@@ -406,13 +406,14 @@ void drawPiece(cairo_t* cr, const Piece& piece, const Palette& p, unsigned chann
             if (f.layer == layer && selected(f.channel)) flange(cr, f, p);
         // The hollow groove: dark at its walls, lighter along its middle.
         const double widths[3] = {kChannel, kChannel * 0.62, kChannel * 0.25};
+        // Tubes first, then the chambers' hollows over the tube ends inside them.
+        for (int pass = 0; pass < 3; ++pass)
+            strokeTubes(cr, tubes, widths[pass], mix(p.grooveShade, p.groove, pass / 2.0));
         for (int pass = 0; pass < 3; ++pass) {
-            Color c = mix(p.grooveShade, p.groove, pass / 2.0);
-            strokeTubes(cr, tubes, widths[pass], c);
             cairo_new_path(cr);
             for (const Chamber* ch : chambers)
                 circle(cr, ch->c.x, ch->c.y, ch->inner - pass * ch->inner * 0.22);
-            setColor(cr, c);
+            setColor(cr, mix(p.grooveShade, p.groove, pass / 2.0));
             cairo_fill(cr);
         }
         for (const Chamber* c : chambers) {

@@ -119,8 +119,8 @@ void addLogoTextures(Registry& r) {
     };
     const Part parts[] = {
         {"logo_tolvane", "QUILLMERE", 640, 150, 118, rgb(0x8FE3FF), rgb(0x1E6FD9), 0},
-        {"logo_word2", "SAVE", 210, 96, 76, rgb(0xFFF176), rgb(0xFF8F00), -0.05},
-        {"logo_word3", "THE", 150, 96, 76, rgb(0xFFF176), rgb(0xFF8F00), 0.04},
+        {"logo_word2", "SAVE", 210, 96, 66, rgb(0xFFF176), rgb(0xFF8F00), -0.05},
+        {"logo_word3", "THE", 150, 96, 66, rgb(0xFFF176), rgb(0xFF8F00), 0.04},
     };
     for (const Part& p : parts) {
         r.add(p.name, p.w, p.h,
