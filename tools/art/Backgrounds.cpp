@@ -82,9 +82,9 @@ void worldTile(cairo_t* cr, int world) {
             setColor(cr, withAlpha(w.speck, 0.5));
             cairo_fill(cr);
         }
-        grassTuft(cr, 30, 40, 12, withAlpha(w.speck, 0.8));
-        grassTuft(cr, 86, 88, 10, withAlpha(w.speck, 0.8));
-        grassTuft(cr, 78, 30, 8, withAlpha(w.speck, 0.6));
+        grassTuft(cr, 30, 40, 12, withAlpha(w.speck, 0.55));
+        grassTuft(cr, 86, 88, 10, withAlpha(w.speck, 0.55));
+        grassTuft(cr, 78, 30, 8, withAlpha(w.speck, 0.4));
         flower(cr, 28, 92, 3.5, rgb(0xFFFFFF, 0.9));
         flower(cr, 96, 52, 3, rgb(0xFF8AB4, 0.9));
     } else if (world == 1) {

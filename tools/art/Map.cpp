@@ -177,7 +177,6 @@ void gatePointer(cairo_t* cr) {
         cairo_close_path(c);
     };
     cartoonShape(cr, bubble, {rgb(0xFFF176), rgb(0xFFB300), kInk, 4, 0.3, 4, 0.5});
-    drawPadlock(cr, 26, 40, 30);
 }
 
 void gatePointerText(cairo_t* cr) {

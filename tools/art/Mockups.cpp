@@ -342,7 +342,7 @@ void bottomMenu(Composer& c, cairo_t* cr, int fishFrame) {
     c.draw(cr, "hud_bottom_fan_rotor", 720, kH, {.rot = 0.4, .centre = true});
 }
 
-void playScreen(Composer& c, cairo_t* cr) {
+void playScreenOf(Composer& c, cairo_t* cr, int world) {
     setColor(cr, rgb(0x34DDEE));
     cairo_paint(cr);
     double s = (kH - 200.0 - 140.0) / 960;
@@ -350,7 +350,7 @@ void playScreen(Composer& c, cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, ox, 200);
     cairo_scale(cr, s, s);
-    board(c, cr, 0, sampleLevel());
+    board(c, cr, world, sampleLevel());
     cairo_restore(cr);
     if (ox > 0) {
         c.stretch(cr, "hud_side_bg", ox - 160 * (960 * s / 960), 200, 160 * s, 960 * s);
@@ -358,6 +358,16 @@ void playScreen(Composer& c, cairo_t* cr) {
     }
     bottomMenu(c, cr, 0);
     topMenu(c, cr);
+}
+
+void playScreen(Composer& c, cairo_t* cr) {
+    playScreenOf(c, cr, 0);
+}
+void playScreenWorld2(Composer& c, cairo_t* cr) {
+    playScreenOf(c, cr, 1);
+}
+void playScreenWorld3(Composer& c, cairo_t* cr) {
+    playScreenOf(c, cr, 2);
 }
 
 // ---- the main menu
@@ -433,7 +443,7 @@ void levelNode(Composer& c, cairo_t* cr, double cx, double cy, int number, int s
 }
 
 void worldMap(Composer& c, cairo_t* cr) {
-    const double top = 3200;  // the part of the map shown
+    const double top = 3380;  // the part of the map shown
     cairo_save(cr);
     cairo_translate(cr, 0, -top);
     c.tile(cr, "world2tile", 0, 1920, 720, 1920);
@@ -475,8 +485,8 @@ void worldMap(Composer& c, cairo_t* cr) {
     c.draw(cr, "heatmeter_full_star", gx, gy, {.centre = true});
     text(cr, "World 2", gx, gy - 40, 22);
     text(cr, "45/60", gx, gy + 40, 22);
-    c.draw(cr, "sb_pointer", gx - 60 + 230, gy - 60 + 60, {.sx = -1, .centre = true});
-    c.draw(cr, "sb_pointer_text", gx - 60 + 230 + 30 - 15, gy - 60 + 60 - 4, {.centre = true});
+    c.draw(cr, "sb_pointer", gx - 60 - 110, gy, {.centre = true});
+    c.draw(cr, "sb_pointer_text", gx - 60 - 110 - 15, gy - 3, {.centre = true});
     mapPiece(c, cr, "straightbase", 1, "", x(3), y(15));
     mapPiece(c, cr, "lbase", 3, "", x(4), y(15));
     levelNode(c, cr, x(4), y(17), 1, 0, false, false);
@@ -615,8 +625,9 @@ bool writeMockups(const std::vector<Texture>&, const Layout& layout,
                   const std::vector<cairo_surface_t*>& pages, const std::string& dir, std::string& written,
                   std::string& error) {
     using Screen = void (*)(Composer&, cairo_t*);
-    const Screen screens[] = {playScreen, mainMenu, worldMap, endScreen, pausePopup, wheelPopup};
-    const int count = 6, columns = 3, gap = 16;
+    const Screen screens[] = {playScreen, playScreenWorld2, playScreenWorld3, mainMenu,
+                              worldMap,   endScreen,        pausePopup,       wheelPopup};
+    const int count = 8, columns = 4, gap = 16;
     const double scale = 0.5;
     const int sw = int(kW * scale), sh = int(kH * scale);
     cairo_surface_t* sheet =
@@ -645,7 +656,7 @@ bool writeMockups(const std::vector<Texture>&, const Layout& layout,
     cairo_destroy(cr);
     written = (fs::path(dir) / "app-mockups.png").string();
     bool ok = cairo_surface_write_to_png(sheet, written.c_str()) == CAIRO_STATUS_SUCCESS;
-    const char* names[count] = {"play", "menu", "map", "end", "pause", "wheel"};
+    const char* names[count] = {"play", "play-world2", "play-world3", "menu", "map", "end", "pause", "wheel"};
     for (int i = 0; i < count; ++i) {
         std::string one = (fs::path(dir) / (std::string("app-mockup-") + names[i] + ".png")).string();
         ok = ok && cairo_surface_write_to_png(shots[size_t(i)], one.c_str()) == CAIRO_STATUS_SUCCESS;

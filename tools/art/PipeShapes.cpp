@@ -447,8 +447,9 @@ void fillWaterDisc(cairo_t* cr, double cx, double cy, double r) {
     cairo_save(cr);
     cairo_new_path(cr);
     circle(cr, cx, cy, r);
-    fillPattern(cr, radial(cx - r * 0.25, cy - r * 0.3, r * 0.05, r * 1.1,
-                           {{0, kWaterLight}, {0.5, kWater}, {1, kWaterDeep}}));
+    // Deep enough that a white level number stays readable on it.
+    fillPattern(cr, radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, r * 1.1,
+                           {{0, rgb(0x4FB3F6)}, {0.35, kWater}, {1, kWaterDeep}}));
     cairo_new_path(cr);
     cairo_restore(cr);
 }
