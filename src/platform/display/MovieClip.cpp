@@ -54,6 +54,8 @@ void MovieClip::advanceTime(double seconds) {
     if (TweenEngine::main().isTweening(this, "currentFrame")) return;
     const double total = totalTime();
     _time += seconds;
+    // Frame steps add up with rounding error; a hair short of the end is the end.
+    if (std::abs(_time - total) < 1e-9) _time = total;
     bool completed = false;
     if (_time >= total) {
         completed = true;

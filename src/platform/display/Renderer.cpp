@@ -128,11 +128,20 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         ++_stats.culled;
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (page) {
-        texture = page->textureFor(_renderer);
-        if (!texture) return;
+    // Flat quads draw a white texel: SDL's software path ignores the blend mode of untextured
+    // rectangles, and one code path batches the same way everywhere.
+    static TexturePage* white = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        return new TexturePage(s, "white");
+    }();
+    Rectangle src = source;
+    if (!page) {
+        page = white;
+        src = {0, 0, 1, 1};
     }
+    SDL_Texture* texture = page->textureFor(_renderer);
+    if (!texture) return;
 
     const Matrix& m = matrix();
     SDL_Vertex v[4];
@@ -151,7 +160,8 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     // rectangle, reading the texture corners from the top-left and bottom-right points. That
     // loses quarter turns and mirroring, so such quads are moved off the grid by a hair and go
     // through the triangle path.
-    if (_software && page && !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0)) {
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (_software && !upright) {
         v[2].position.x += 1.0f / 256;
         v[2].position.y += 1.0f / 256;
     }
@@ -159,23 +169,44 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     for (int i = 0; i < 4; ++i)
         v[i].color = SDL_Color{channel(colors[i], 16), channel(colors[i], 8), channel(colors[i], 0), a};
-    if (page) {
-        // A hundredth of a pixel inwards keeps float error from picking the neighbouring texel
-        // when the software path truncates these back to pixels.
-        const float pw = static_cast<float>(page->width()), ph = static_cast<float>(page->height());
-        const float u0 = static_cast<float>(source.x + 0.01) / pw,
-                    u1 = static_cast<float>(source.right() + 0.01) / pw;
-        const float v0 = static_cast<float>(source.y + 0.01) / ph,
-                    v1 = static_cast<float>(source.bottom() + 0.01) / ph;
+    {
+        // A hundredth of a pixel on keeps float error from picking the texel before when the
+        // software path truncates these back to pixels; SDL refuses coordinates past 1.
+        const double pw = page->width(), ph = page->height();
+        auto uv = [](double px, double size) {
+            return static_cast<float>(std::clamp((px + 0.01) / size, 0.0, 1.0));
+        };
+        const float u0 = uv(src.x, pw), u1 = uv(src.right(), pw);
+        const float v0 = uv(src.y, ph), v1 = uv(src.bottom(), ph);
         v[0].tex_coord = {u0, v0};
         v[1].tex_coord = {u1, v0};
         v[2].tex_coord = {u1, v1};
         v[3].tex_coord = {u0, v1};
-    } else {
-        for (auto& vx : v) vx.tex_coord = {0, 0};
+    }
+    // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
+    // clipped, stretched rectangle to whole texels, which loses small sources altogether.
+    if (upright && (area.x < c.x || area.y < c.y || area.right() > c.right() || area.bottom() > c.bottom())) {
+        const float x0 = v[0].position.x, x1 = v[2].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+        const float cu0 = v[0].tex_coord.x, cu1 = v[2].tex_coord.x, cv0 = v[0].tex_coord.y,
+                    cv1 = v[2].tex_coord.y;
+        const float nx0 = std::max(x0, float(c.x)), nx1 = std::min(x1, float(c.right()));
+        const float ny0 = std::max(y0, float(c.y)), ny1 = std::min(y1, float(c.bottom()));
+        auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+        const float nu0 = lerp(cu0, cu1, (nx0 - x0) / (x1 - x0)),
+                    nu1 = lerp(cu0, cu1, (nx1 - x0) / (x1 - x0));
+        const float nv0 = lerp(cv0, cv1, (ny0 - y0) / (y1 - y0)),
+                    nv1 = lerp(cv0, cv1, (ny1 - y0) / (y1 - y0));
+        v[0].position = {nx0, ny0};
+        v[1].position = {nx1, ny0};
+        v[2].position = {nx1, ny1};
+        v[3].position = {nx0, ny1};
+        v[0].tex_coord = {nu0, nv0};
+        v[1].tex_coord = {nu1, nv0};
+        v[2].tex_coord = {nu1, nv1};
+        v[3].tex_coord = {nu0, nv1};
     }
 
-    bool opaque = a == 255 && (!page || page->isOpaque());
+    bool opaque = a == 255 && page->isOpaque();
     SDL_BlendMode blend = sdlBlend(blendMode(), opaque);
     if (!_vertices.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
     _batchTexture = texture;

@@ -144,16 +144,27 @@ bool Harness::capturePNG(const std::string& path) const {
     return _ok && _app.saveFrame(path);
 }
 
-std::uint32_t Harness::pixel(int x, int y) const {
+Harness::Frame Harness::frame() const {
+    Frame f;
     SDL_Surface* s = _ok ? _app.captureFrame() : nullptr;
-    if (!s) return 0;
-    std::uint32_t v = 0;
-    if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        v = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    if (!s) return f;
+    f.width = s->w;
+    f.height = s->h;
+    f.rgba.resize(std::size_t(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            f.rgba[std::size_t(y) * s->w + x] =
+                (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+        }
     }
     SDL_FreeSurface(s);
-    return v;
+    return f;
+}
+
+std::uint32_t Harness::pixel(int x, int y) const {
+    return frame().at(x, y);
 }
 
 std::uint32_t Harness::pixelAtStage(double x, double y) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Application.h"
 
@@ -55,6 +56,15 @@ class Harness {
     // The first object with this name, depth first; nullptr when none.
     DisplayObject* find(const std::string& name) const;
 
+    // A copy of the last drawn frame's pixels.
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> rgba;  // 0xRRGGBBAA, row by row
+        std::uint32_t at(int x, int y) const {
+            return x >= 0 && y >= 0 && x < width && y < height ? rgba[std::size_t(y) * width + x] : 0;
+        }
+    };
+    Frame frame() const;
     // The last drawn frame.
     bool capturePNG(const std::string& path) const;
     // RGBA (0xRRGGBBAA) of one native pixel of the last frame.

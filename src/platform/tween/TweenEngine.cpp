@@ -106,10 +106,13 @@ bool TweenEngine::isTweening(const Tweenable* target) const {
 }
 
 bool TweenEngine::isTweening(const Tweenable* target, std::string_view property) const {
+    const double now = _clock.now();
     for (auto& t : _tweens) {
-        if (t->target() != target || !t->isActive() || !t->hasStarted()) continue;
-        for (auto& tr : t->_tracks)
-            if (tr.name == property) return true;
+        if (t->target() != target || !t->isActive()) continue;
+        // One still in its delay does not drive anything yet; one due this frame does.
+        if (!t->hasStarted() && (now - t->_startMs) / 1000.0 < t->_vars.delay) continue;
+        for (auto& name : t->propertyNames())
+            if (name == property) return true;
     }
     return false;
 }

@@ -35,7 +35,7 @@ class TweenEngine {
     // Kills only the tweens of `target` that drive one of `properties`.
     void killTweensOf(const Tweenable* target, const std::vector<std::string>& properties);
     bool isTweening(const Tweenable* target) const;
-    // Whether a running (started) tween drives this property of the target.
+    // Whether a tween past its delay drives this property of the target.
     bool isTweening(const Tweenable* target, std::string_view property) const;
     std::vector<std::shared_ptr<Tween>> tweensOf(const Tweenable* target) const;
     std::size_t activeCount() const;
