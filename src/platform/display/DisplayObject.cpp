@@ -35,6 +35,9 @@ Matrix DisplayObject::transformationMatrix() const {
     m = m.then(s);
     if (_rotation != 0) {
         double c = std::cos(_rotation), sn = std::sin(_rotation);
+        // Quarter turns exactly, so turned pieces stay on whole pixels.
+        if (std::abs(c) < 1e-12) c = 0, sn = sn > 0 ? 1 : -1;
+        if (std::abs(sn) < 1e-12) sn = 0, c = c > 0 ? 1 : -1;
         m = m.then(Matrix{c, sn, -sn, c, 0, 0});
     }
     m.tx += _x;

@@ -156,14 +156,37 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         ++_stats.culled;
         return;
     }
-    // SDL's software renderer blits two triangles that make an upright rectangle as one
-    // rectangle, reading the texture corners from the top-left and bottom-right points. That
-    // loses quarter turns and mirroring, so such quads are moved off the grid by a hair and go
-    // through the triangle path.
-    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
     if (_software && !upright) {
-        v[2].position.x += 1.0f / 256;
-        v[2].position.y += 1.0f / 256;
+        // SDL's software renderer blits two triangles that make an upright rectangle as one
+        // rectangle, reading the texture corners from the top-left and bottom-right points: that
+        // loses quarter turns and mirroring. Quarter turns and mirrors of one colour are drawn
+        // upright from a turned copy; anything else is moved off the grid by a hair so it goes
+        // through the (slower) triangle path.
+        const bool swap = m.a == 0 && m.d == 0, straight = m.b == 0 && m.c == 0;
+        const bool uniform = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
+        TexturePage* turned = nullptr;
+        if ((swap || straight) && uniform) {
+            int turn =
+                straight ? (m.a < 0 ? 2 : 0) | (m.d < 0 ? 4 : 0) : 1 | (m.c < 0 ? 2 : 0) | (m.b < 0 ? 4 : 0);
+            turned = page == white ? white : turnedCopy(page, src, turn);
+        }
+        if (turned) {
+            if (turned != page) {
+                page = turned;
+                src = {0, 0, double(page->width()), double(page->height())};
+                texture = page->textureFor(_renderer);
+                if (!texture) return;
+            }
+            v[0].position = {float(area.x), float(area.y)};
+            v[1].position = {float(area.right()), float(area.y)};
+            v[2].position = {float(area.right()), float(area.bottom())};
+            v[3].position = {float(area.x), float(area.bottom())};
+            upright = true;
+        } else {
+            v[2].position.x += 1.0f / 256;
+            v[2].position.y += 1.0f / 256;
+        }
     }
 
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
@@ -217,6 +240,53 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     _indices.insert(_indices.end(), idx, idx + 6);
     ++_stats.quads;
+}
+
+std::size_t Renderer::TurnKeyHash::operator()(const TurnKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.version);
+    for (int v : {k.x, k.y, k.w, k.h, k.turn}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, int turn) {
+    SDL_Surface* from = page->surface();
+    if (!from) return nullptr;
+    const int sx = static_cast<int>(std::lround(source.x)), sy = static_cast<int>(std::lround(source.y));
+    const int sw = static_cast<int>(std::lround(source.width)),
+              sh = static_cast<int>(std::lround(source.height));
+    if (sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > from->w || sy + sh > from->h) return nullptr;
+    TurnKey key{page->version(), sx, sy, sw, sh, turn};
+    if (auto it = _turned.find(key); it != _turned.end()) {
+        _turnedOrder.splice(_turnedOrder.begin(), _turnedOrder, it->second.lru);
+        return it->second.page.get();
+    }
+    const bool swap = turn & 1, mirrorX = turn & 2, mirrorY = turn & 4;
+    const int w = swap ? sh : sw, h = swap ? sw : sh;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return nullptr;
+    SDL_LockSurface(from);
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
+        for (int x = 0; x < w; ++x) {
+            int cx = mirrorX ? w - 1 - x : x, cy = mirrorY ? h - 1 - y : y;
+            int u = swap ? cy : cx, v = swap ? cx : cy;
+            out[x] = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                      (sy + v) * from->pitch + (sx + u) * 4);
+        }
+    }
+    SDL_UnlockSurface(from);
+    _turnedOrder.push_front(key);
+    _turned[key] = Turned{std::make_shared<TexturePage>(to, page->name()), _turnedOrder.begin()};
+    _turnedBytes += std::size_t(w) * h * 4;
+    // Keep the copies within a budget, dropping the least recently used.
+    constexpr std::size_t kBudget = 32u << 20;
+    while (_turnedBytes > kBudget && _turnedOrder.size() > 1) {
+        auto it = _turned.find(_turnedOrder.back());
+        _turnedBytes -= std::size_t(it->second.page->width()) * it->second.page->height() * 4;
+        _turned.erase(it);
+        _turnedOrder.pop_back();
+    }
+    return _turned[key].page.get();
 }
 
 void Renderer::flush() {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <list>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/RenderSupport.h"
@@ -57,6 +60,23 @@ class Renderer : public RenderSupport {
     void popClipRect() override;
 
   private:
+    // Software only: a region turned or mirrored into a page of its own, so SDL can blit it
+    // upright instead of rasterising triangles (turned pipe pieces are the common case).
+    struct TurnKey {
+        std::uint64_t version;
+        int x, y, w, h;
+        int turn;  // bit 0: swap axes, bit 1: mirror x, bit 2: mirror y (after swapping)
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnKeyHash {
+        std::size_t operator()(const TurnKey& k) const;
+    };
+    struct Turned {
+        std::shared_ptr<TexturePage> page;
+        std::list<TurnKey>::iterator lru;
+    };
+    TexturePage* turnedCopy(TexturePage* page, const Rectangle& source, int turn);
+
     SDL_BlendMode sdlBlend(BlendMode mode, bool opaque);
     void applyClip();
     const Rectangle& clip() const { return _clips.empty() ? _output : _clips.back(); }
@@ -73,6 +93,9 @@ class Renderer : public RenderSupport {
     SDL_BlendMode _screenBlend;
     bool _screenSupported = true;
     Stats _stats;
+    std::unordered_map<TurnKey, Turned, TurnKeyHash> _turned;
+    std::list<TurnKey> _turnedOrder;  // most recently used first
+    std::size_t _turnedBytes = 0;
 };
 
 }  // namespace plat

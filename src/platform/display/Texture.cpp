@@ -13,9 +13,15 @@ std::unordered_set<TexturePage*>& livePages() {
     static auto* pages = new std::unordered_set<TexturePage*>();
     return *pages;
 }
+
+std::uint64_t nextVersion() {
+    static std::uint64_t v = 0;
+    return ++v;
+}
 }  // namespace
 
-TexturePage::TexturePage(SDL_Surface* surface, std::string name) : _name(std::move(name)) {
+TexturePage::TexturePage(SDL_Surface* surface, std::string name)
+    : _name(std::move(name)), _version(nextVersion()) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
@@ -86,6 +92,7 @@ void TexturePage::adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer) {
 void TexturePage::markDirty() {
     for (auto& c : _copies) c.stale = true;
     _opaque.reset();
+    _version = nextVersion();
 }
 
 bool TexturePage::isOpaque() {
@@ -114,6 +121,7 @@ void TexturePage::release() {
     _surface = nullptr;
     _released = true;
     _opaque = false;
+    _version = nextVersion();
 }
 
 void TexturePage::forgetRenderer(SDL_Renderer* renderer) {

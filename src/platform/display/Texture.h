@@ -43,6 +43,8 @@ class TexturePage {
     // Frees pixels and GPU copy; the page then draws as nothing.
     void release();
     bool released() const { return _released; }
+    // Changes whenever the pixels do (and differs between pages): a key for derived copies.
+    std::uint64_t version() const { return _version; }
 
     // A renderer is going away (SDL frees its textures with it): drop our handles on it.
     static void forgetRenderer(SDL_Renderer* renderer);
@@ -59,6 +61,7 @@ class TexturePage {
     std::string _name;
     bool _released = false;
     std::optional<bool> _opaque;
+    std::uint64_t _version;
 };
 
 // A rectangle of a page; what images, clips and text draw. Cheap to copy around as a

@@ -28,6 +28,7 @@ void FontRegistry::registerFont(const std::string& family, bool bold, const unsi
     if (!_families.count(family)) _order.push_back(family);
     Family& f = _families[family];
     (bold ? f.bold : f.regular) = Face{bytes, size};
+    ++_generation;
     // Faces opened from the old bytes go.
     for (auto it = _open.begin(); it != _open.end();) {
         if (std::get<0>(it->first) == family) {
@@ -89,6 +90,7 @@ void FontRegistry::clear() {
     _families.clear();
     _order.clear();
     _warned.clear();
+    ++_generation;
 }
 
 }  // namespace plat

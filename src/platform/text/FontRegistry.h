@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +33,9 @@ class FontRegistry {
     // `synthBold` is set when bold was asked for and only the regular face exists.
     TTF_Font* font(const std::string& family, bool bold, int pixelSize, bool* synthBold = nullptr);
 
+    // Goes up with every registration, so text laid out before a font arrived is set again.
+    std::uint64_t generation() const { return _generation; }
+
     // Closes every opened font and forgets the registrations (tests).
     void clear();
 
@@ -49,6 +53,7 @@ class FontRegistry {
     std::vector<std::string> _order;
     std::map<std::tuple<std::string, bool, int>, TTF_Font*> _open;
     std::set<std::string> _warned;
+    std::uint64_t _generation = 0;
 };
 
 }  // namespace plat

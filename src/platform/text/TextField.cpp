@@ -261,6 +261,10 @@ TextField::Layout TextField::layoutAt(int size, double wrapWidth) const {
 }
 
 void TextField::update() const {
+    if (_fontGeneration != FontRegistry::main().generation()) {
+        _fontGeneration = FontRegistry::main().generation();
+        _layoutDirty = true;
+    }
     if (_layoutDirty) {
         double wrapWidth = wraps() ? std::max(1.0, _boxW - 2 * GUTTER) : -1;
         int size = std::max(1, static_cast<int>(std::lround(_fontSize)));

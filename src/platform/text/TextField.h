@@ -133,6 +133,7 @@ class TextField : public DisplayObject {
     mutable Layout _layout;
     mutable std::shared_ptr<TexturePage> _page;
     mutable int _pad = 0;
+    mutable std::uint64_t _fontGeneration = ~std::uint64_t(0);
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;
