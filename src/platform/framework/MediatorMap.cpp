@@ -24,15 +24,16 @@ void Mediator::detachListeners() {
 }
 
 MediatorMap::~MediatorMap() {
-    if (_stage) _stage->removeObserver(this);
+    if (_stage && _stageLife.alive()) _stage->removeObserver(this);
     _stage = nullptr;
 }
 
 void MediatorMap::watch(const std::shared_ptr<DisplayObjectContainer>& contextView) {
-    if (_stage) _stage->removeObserver(this);
+    if (_stage && _stageLife.alive()) _stage->removeObserver(this);
     _contextView = contextView;
     _stage = contextView ? contextView->stage() : nullptr;
     if (auto* s = dynamic_cast<Stage*>(contextView.get())) _stage = s;
+    _stageLife = LifeGuard(_stage);
     if (_stage) _stage->addObserver(this);
 }
 

@@ -58,6 +58,7 @@ private:
     std::vector<const DisplayObject*> _leaving;  // left the stage this frame
     bool _cleanupScheduled = false;
     Stage* _stage = nullptr;
+    LifeGuard _stageLife;  // the stage may go first
     std::weak_ptr<DisplayObjectContainer> _contextView;
     std::shared_ptr<char> _life = std::make_shared<char>(0);
 };

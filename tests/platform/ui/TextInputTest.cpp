@@ -13,8 +13,8 @@ using plat::testing::Harness;
 
 namespace {
 struct TextInputTest : ::testing::Test {
+    std::vector<std::string> events;  // outlives the harness, whose shutdown still ends a focus
     Harness h;
-    std::vector<std::string> events;
 
     void SetUp() override {
         ASSERT_TRUE(h.ok());
