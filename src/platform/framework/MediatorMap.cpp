@@ -24,17 +24,31 @@ void Mediator::detachListeners() {
 }
 
 MediatorMap::~MediatorMap() {
-    if (_stage && _stageLife.alive()) _stage->removeObserver(this);
-    _stage = nullptr;
+    _lifeTracker.reset();
+    if (auto s = _stage.lock()) s->removeObserver(this);
 }
 
 void MediatorMap::watch(const std::shared_ptr<DisplayObjectContainer>& contextView) {
-    if (_stage && _stageLife.alive()) _stage->removeObserver(this);
+    if (auto s = _stage.lock()) s->removeObserver(this);
     _contextView = contextView;
-    _stage = contextView ? contextView->stage() : nullptr;
-    if (auto* s = dynamic_cast<Stage*>(contextView.get())) _stage = s;
-    _stageLife = LifeGuard(_stage);
-    if (_stage) _stage->addObserver(this);
+    Stage* stage = contextView ? contextView->stage() : nullptr;
+    if (auto* s = dynamic_cast<Stage*>(contextView.get())) stage = s;
+    _stage = stage ? stage->sharedAs<Stage>() : nullptr;
+    if (stage) {
+        stage->addObserver(this);
+    } else if (contextView) {
+        // Not on the stage yet: start watching when it gets there.
+        std::weak_ptr<DisplayObjectContainer> weakView = contextView;
+        contextView->addEventListener(
+            DisplayObject::ADDED_TO_STAGE, ListenerKey::named(this, "watch"),
+            [this, weakView](Event&) {
+                auto v = weakView.lock();
+                if (!v || !_stage.expired()) return;
+                v->removeEventListener(DisplayObject::ADDED_TO_STAGE, ListenerKey::named(this, "watch"));
+                watch(v);
+            },
+            _lifeTracker.get());
+    }
 }
 
 Mediator* MediatorMap::createMediator(DisplayObject& view) {

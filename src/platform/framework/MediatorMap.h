@@ -57,10 +57,10 @@ private:
     std::unordered_map<const DisplayObject*, std::unique_ptr<Mediator>> _mediators;
     std::vector<const DisplayObject*> _leaving;  // left the stage this frame
     bool _cleanupScheduled = false;
-    Stage* _stage = nullptr;
-    LifeGuard _stageLife;  // the stage may go first
+    std::weak_ptr<Stage> _stage;  // the stage may go before the context
     std::weak_ptr<DisplayObjectContainer> _contextView;
     std::shared_ptr<char> _life = std::make_shared<char>(0);
+    std::unique_ptr<Trackable> _lifeTracker = std::make_unique<Trackable>();
 };
 
 }  // namespace plat

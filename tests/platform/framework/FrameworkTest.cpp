@@ -157,3 +157,21 @@ TEST_F(MediatorTest, AddedAndRemovedInOneFrameDoesNotLeakAndReaddKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameworkTest, ContextViewAddedLaterStartsMediatingThen) {
+    auto stage = std::make_shared<Stage>(720, 1280);
+    auto root = std::make_shared<Sprite>();
+    context.setContextView(root);  // not on the stage yet
+    context.mediatorMap().mapView<PanelView, PanelMed>();
+    auto early = root->addChild(std::make_shared<PanelView>());
+    EXPECT_EQ(PanelMed::alive, 0);
+    stage->addChild(root);
+    EXPECT_TRUE(context.mediatorMap().hasMediatorForView(*early));
+    root->removeChildren();
+    Clock::main().advance(16);
+    EXPECT_EQ(PanelMed::alive, 0);
+}
+
+}  // namespace
