@@ -20,6 +20,9 @@ namespace qm::test {
 // The game's drawn textures (build/app/permanentassets), loaded once per test run.
 plat::AssetStore& pipeArt();
 
+// A new piece view of a tile code, as the boards' factories make them (null for 8 and unknown codes).
+std::shared_ptr<PipeBaseVC> newPiece(unsigned code);
+
 // The asset model the pieces get in tests: the drawn art, and every sound request noted (and
 // still raised on the bus, as the real model does).
 class ArtAssetModel : public AssetModel {
