@@ -107,6 +107,7 @@ PipeFixture::PipeFixture(int mode) {
     root = stage->addChild(std::make_shared<plat::Sprite>());
     board = root->addChild(std::make_shared<plat::Sprite>());
     context.setContextView(root);
+    touch = std::make_unique<plat::TouchProcessor>(*stage);
     context.commandMap().execute<BootstrapPipe>();
 
     for (const std::string* type :
@@ -135,6 +136,16 @@ PipeFixture::~PipeFixture() {
 void PipeFixture::setMode(int mode) {
     PipeModeEvent e(PipeModeEvent::PIPE_MODE_CHANGED, mode);
     context.dispatch(e);
+}
+
+void PipeFixture::tap(double x, double y) {
+    touch->begin(x, y);
+    touch->end(x, y);
+}
+
+void PipeFixture::tap(const PipeBaseVC& piece) {
+    plat::Point at = piece.localToGlobal({0, 0});
+    tap(at.x, at.y);
 }
 
 void PipeFixture::record(const std::string& type) {

@@ -14,6 +14,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/framework/Context.h"
+#include "platform/input/TouchProcessor.h"
 
 namespace qm::test {
 
@@ -68,6 +69,11 @@ class PipeFixture {
         return view;
     }
     void setMode(int mode);
+
+    // Touches at stage coordinates; a tap on a piece presses and releases on its centre.
+    void tap(double x, double y);
+    void tap(const PipeBaseVC& piece);
+    std::unique_ptr<plat::TouchProcessor> touch;
 
     // Runs the clock in 60 Hz frames (clips and tweens step once per frame).
     void run(double ms);

@@ -1,5 +1,6 @@
 #include "modules/pipe/view/PipeMed.h"
 
+#include <cmath>
 #include <memory>
 
 #include "GameConfig.h"
@@ -113,7 +114,7 @@ void PipeMed::onEmpty(plat::Event&) {
 }
 
 void PipeMed::starBurst(double x, double y) {
-    ParticleEvent burst(ParticleEvent::ADD_STAR, static_cast<int>(x), static_cast<int>(y), 30);
+    ParticleEvent burst(ParticleEvent::ADD_STAR, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 30);
     dispatch(burst);
 }
 
