@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameConfig.h"
+#include "modules/level/model/TileTypes.h"
 #include "modules/pipe/controller/events/PipeEvent.h"
 #include "modules/pipe/model/PipeModes.h"
 #include "modules/pipe/view/PipeBaseVC.h"

@@ -193,7 +193,7 @@ void PipeWorldUnlockVC::unlocked() {
     // no water run to continue.
     if (!_unlockContainer || !_hasFilled) {
         plat::Log::line("PipeWorldUnlockVC: world " + std::to_string(worldId) +
-                        " unlocked before the gate was reached; nothing to do");
+                        " unlocked while its gate shows no pointer or has not been reached; nothing to do");
         return;
     }
     playSound(SoundList::WORLD_UNLOCK, 0.3);
