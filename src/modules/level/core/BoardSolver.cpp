@@ -321,12 +321,46 @@ class Search {
         return finish ? finish->stepByInputDir[static_cast<std::size_t>(_finishIn)] : -1;
     }
 
+    // The quick finish on the confirmed graph: the start fills, then every piece whose parent
+    // holds water on the side facing it, until nothing changes; then the engine's completion
+    // test, every entry side of every step filled, side branches included.
+    bool fillsCompletely() {
+        const StepList* steps = _graph.getNodesByStep();
+        if (!steps) return false;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t s = 0; s < steps->size(); ++s)
+                for (PathNode* node : (*steps)[s]) {
+                    if (node->areAllConnectionsFilled()) continue;
+                    if (_graph.isStartNode(node)) {
+                        node->fillConnectionPointsByIncomingDirection(PathFinder::startSide(*node));
+                        changed = true;
+                        continue;
+                    }
+                    for (int d = 0; d < 4; ++d) {
+                        const PathNode* parent = node->parentNodesByDir[static_cast<std::size_t>(d)];
+                        if (parent && parent->isConnectedSideFilled(Directions::opposite(d)) &&
+                            !node->isConnectedSideFilled(d)) {
+                            node->fillConnectionPointsByIncomingDirection(d);
+                            changed = true;
+                        }
+                    }
+                }
+        }
+        for (std::size_t s = 0; s < steps->size(); ++s)
+            for (PathNode* node : (*steps)[s])
+                for (int side : node->inputDirByStepValue(static_cast<int>(s)))
+                    if (!node->isConnectedSideFilled(side)) return false;
+        return true;
+    }
+
     void complete() {
         std::vector<unsigned> rotations = arrangement();
         confirm(rotations);
         if (!_graph.endNodeFound) return;
         for (const auto& [r, c] : _options.mustReach)
             if (!discovered(_graph.GetNodeAt(r, c))) return;
+        if (!fillsCompletely()) return;
         _found = true;
         _best = std::move(rotations);
         _bestTaps = _taps;
