@@ -4,8 +4,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +16,7 @@ class Context;
 // Singletons of the context: each is created on first injection and lives as long as the
 // context. Interfaces can be mapped to an implementation; tests can put a ready instance in.
 class Injector {
-public:
+  public:
     explicit Injector(Context& context) : _context(context) {}
     Injector(const Injector&) = delete;
     Injector& operator=(const Injector&) = delete;
@@ -63,6 +63,13 @@ public:
         return _instances.count(std::type_index(typeid(T))) != 0;
     }
 
+    // Whether get<T>() can answer without making a new T: an instance or a mapping exists.
+    template <class T>
+    bool hasMapping() const {
+        auto key = std::type_index(typeid(T));
+        return _instances.count(key) != 0 || _factories.count(key) != 0;
+    }
+
     // Destroys the singletons, the latest first.
     void clear() {
         while (!_order.empty()) {
@@ -77,7 +84,7 @@ public:
         _instances.clear();
     }
 
-private:
+  private:
     template <class T>
     std::shared_ptr<T> create() {
         if constexpr (std::is_constructible_v<T, Context&>)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/Trackable.h"
+
+namespace plat {
+class DisplayObject;
+class Event;
+class Stage;
+}  // namespace plat
+
+namespace qm {
+
+class Game;
+struct FacebookProfile;
+
+// The document class: works out the design size from the screen, starts the display list with
+// the root Game, turns activation and deactivation into muting and a level pause, and turns the
+// outside-services library's notices into events of the game's bus.
+class QuillmereMainFull : public plat::Trackable {
+  public:
+    // The screen's full size in pixels.
+    QuillmereMainFull(int fullScreenWidth, int fullScreenHeight);
+    ~QuillmereMainFull() override;
+    QuillmereMainFull(const QuillmereMainFull&) = delete;
+    QuillmereMainFull& operator=(const QuillmereMainFull&) = delete;
+
+    // The rewarded-video callback: 5 coins and a "Congrats!" alert.
+    static void videoWatched();
+    // The social profile callback: renames the player and fetches the profile picture.
+    static void facebookProfileFetched(const FacebookProfile& profile);
+
+    void applicationActivateHandler();
+    void applicationDeactivateHandler();
+    // The empty hook the activation calls first.
+    void applySilentSwitch() {}
+
+    // Mutes or unmutes all sound (the sound manager installs it).
+    static inline std::function<void(bool)> setMute;
+
+    const std::shared_ptr<plat::Stage>& stage() const { return _stage; }
+    const std::shared_ptr<Game>& game() const { return _game; }
+
+  private:
+    static void addCoin(int amount);
+
+    void apiInitialised(plat::Event& e);
+    void userCanceledSignIn(plat::Event& e);
+    void userSignedIn(plat::Event& e);
+    void onScoreSubmitted(plat::Event& e);
+
+    std::shared_ptr<plat::Stage> _stage;
+    std::shared_ptr<Game> _game;
+};
+
+}  // namespace qm

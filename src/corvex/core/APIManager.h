@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/EventDispatcher.h"
+
+namespace qm {
+
+class AdManager;
+class AnalyticsManager;
+class GameServicesManager;
+class Facebook;
+
+// The outside-services library's single facade. The game reaches the services only through
+// its getters and hears back only through `dispatcher` and the two static callbacks
+// (VungleModel::rewardFunction, Facebook::profileCallBack).
+//
+// In this build no outside service is wired in: init() reads the local configuration and
+// announces the start, and every manager operation is a silent no-op before the start and a
+// logged no-op after it.
+class APIManager {
+  public:
+    static APIManager& instance();
+
+    // False until a start whose configuration was read; never set back.
+    static inline bool isInitialized = false;
+    // The library's bus to the game; exists from program start.
+    static inline plat::EventDispatcher dispatcher;
+
+    // Returns at once; the configuration file is read on a later clock turn. On success the
+    // library counts as started and "apiManagerInitialised" is raised on `dispatcher`; on
+    // failure only a debug line is written. Either way the remote copy is asked for last.
+    void init();
+
+    AdManager& adManager();
+    AnalyticsManager& analyticsManager();
+    GameServicesManager& gameServiceManager();
+    Facebook& social();
+
+    // Tests: a fresh library (not started, no pending read, no listeners on the bus).
+    static void resetForTests();
+
+  private:
+    APIManager();
+    ~APIManager();
+    APIManager(const APIManager&) = delete;
+    APIManager& operator=(const APIManager&) = delete;
+
+    bool readLocalConfig();
+    void parserCallback(bool success);
+    void requestRemoteConfig();
+
+    std::unique_ptr<AdManager> _adManager;
+    std::unique_ptr<AnalyticsManager> _analyticsManager;
+    std::unique_ptr<GameServicesManager> _gameServiceManager;
+    std::unique_ptr<Facebook> _social;
+    std::uint64_t _pendingRead = 0;
+    bool _initCalled = false;
+};
+
+}  // namespace qm
