@@ -158,7 +158,7 @@ void ScreenManager::onScreenTransitionComplete() {
 }
 
 void ScreenManager::showPrevious() {
-    if (_previousScreen) show(_previousScreen, 1);
+    if (auto previous = _previousScreen.lock()) show(previous, 1);
 }
 
 void ScreenManager::clearCache() {

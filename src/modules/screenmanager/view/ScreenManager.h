@@ -81,9 +81,10 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     std::shared_ptr<plat::Sprite> _loadingLayer;
     std::shared_ptr<plat::DisplayObject> _blocker;
 
-    ScreenBasePtr _currentScreen;   // last given to show
-    ScreenBasePtr _previousScreen;  // on display when the current one was requested
-    ScreenBasePtr _shownScreen;     // last brought in by a transition
+    ScreenBasePtr _currentScreen;  // last given to show
+    // On display when the current one was requested; weak, like the cache.
+    std::weak_ptr<ScreenBase> _previousScreen;
+    ScreenBasePtr _shownScreen;  // last brought in by a transition
     TransitionProps _pendingTransition;
     TransitionProps _popupTransition;
     int _transitionCount = 0;
