@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "GameConfig.h"
+#include "GameContext.h"
 #include "corvex/ad/AdManager.h"
 #include "corvex/core/APIManager.h"
 #include "corvex/core/CorvexConfig.h"
@@ -12,6 +13,7 @@
 #include "modules/level/controller/events/PauseEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
@@ -22,7 +24,8 @@
 
 namespace qm {
 
-QuillmereMainFull::QuillmereMainFull(int fullScreenWidth, int fullScreenHeight) {
+QuillmereMainFull::QuillmereMainFull(int fullScreenWidth, int fullScreenHeight,
+                                     const std::function<void(GameContext&)>& beforeStartup) {
     // Every layout is made in a space 720 wide; its height follows the screen's aspect.
     if (fullScreenWidth > 0 && fullScreenHeight > 0)
         GameConfig::RESOLUTION.y = GameConfig::RESOLUTION.x * fullScreenHeight / fullScreenWidth;
@@ -38,8 +41,16 @@ QuillmereMainFull::QuillmereMainFull(int fullScreenWidth, int fullScreenHeight) 
 
     _stage = std::make_shared<plat::Stage>(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y);
     _game = std::make_shared<Game>();
+    if (beforeStartup) beforeStartup(_game->context());
     // The context starts here, as the root enters the stage.
     _stage->addChild(_game);
+
+    // Root created: the design area covers the screen. As the design height follows the
+    // screen's aspect this only scales; it comes after the screen manager's own fit and holds.
+    _viewport = plat::fitRectangle({0, 0, GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y},
+                                   {0, 0, double(fullScreenWidth), double(fullScreenHeight)},
+                                   plat::ScaleMode::NoBorder);
+    if (ScreenManager::viewportSink) ScreenManager::viewportSink(_viewport);
 }
 
 QuillmereMainFull::~QuillmereMainFull() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Trackable.h"
+#include "platform/geom/Geometry.h"
 
 namespace plat {
 class DisplayObject;
@@ -14,6 +15,7 @@ class Stage;
 namespace qm {
 
 class Game;
+class GameContext;
 struct FacebookProfile;
 
 // The document class: works out the design size from the screen, starts the display list with
@@ -21,8 +23,10 @@ struct FacebookProfile;
 // outside-services library's notices into events of the game's bus.
 class QuillmereMainFull : public plat::Trackable {
   public:
-    // The screen's full size in pixels.
-    QuillmereMainFull(int fullScreenWidth, int fullScreenHeight);
+    // The screen's full size in pixels. `beforeStartup` runs on the new context just before it
+    // starts (tests and tools put stand-in modules in there).
+    QuillmereMainFull(int fullScreenWidth, int fullScreenHeight,
+                      const std::function<void(GameContext&)>& beforeStartup = {});
     ~QuillmereMainFull() override;
     QuillmereMainFull(const QuillmereMainFull&) = delete;
     QuillmereMainFull& operator=(const QuillmereMainFull&) = delete;
@@ -42,6 +46,8 @@ class QuillmereMainFull : public plat::Trackable {
 
     const std::shared_ptr<plat::Stage>& stage() const { return _stage; }
     const std::shared_ptr<Game>& game() const { return _game; }
+    // The display list's viewport in screen pixels.
+    const plat::Rectangle& viewport() const { return _viewport; }
 
   private:
     static void addCoin(int amount);
@@ -53,6 +59,7 @@ class QuillmereMainFull : public plat::Trackable {
 
     std::shared_ptr<plat::Stage> _stage;
     std::shared_ptr<Game> _game;
+    plat::Rectangle _viewport;
 };
 
 }  // namespace qm
