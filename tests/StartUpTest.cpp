@@ -113,7 +113,7 @@ struct StartUpTest : ::testing::Test {
                    (p.triggeredFromDeactivater() ? "true" : "false");
         });
         record(CoinEvent::ADD,
-               [](plat::Event& e) { return "coins +" + std::to_string(static_cast<CoinEvent&>(e).amount); });
+               [](plat::Event& e) { return "coins +" + std::to_string(static_cast<CoinEvent&>(e).amount()); });
         record(SaveEvent::FACEBOOK_AVATAR,
                [](plat::Event& e) { return "avatar " + static_cast<SaveEvent&>(e).avatarId; });
     }

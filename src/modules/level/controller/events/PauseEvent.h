@@ -6,15 +6,12 @@
 
 namespace qm {
 
-// Pauses (true) or resumes (false) the running level; from the application's deactivation it
-// also opens the pause popup.
 class PauseEvent : public plat::Event {
   public:
     static inline const std::string TRIGGER = "PauseEvent_Trigger";
 
-    PauseEvent(std::string type, bool isActivated, bool triggeredFromDeactivater = false,
-               bool bubbles = false, bool cancelable = false)
-        : plat::Event(std::move(type), bubbles, cancelable),
+    PauseEvent(std::string type, bool isActivated, bool triggeredFromDeactivater = false)
+        : plat::Event(std::move(type)),
           _isActivated(isActivated),
           _triggeredFromDeactivater(triggeredFromDeactivater) {}
 

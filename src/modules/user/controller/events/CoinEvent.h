@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Event.h"
 
 namespace qm {
 
-// Coin changes on the bus; the only way the balance changes.
 class CoinEvent : public plat::Event {
   public:
     static inline const std::string ADD = "CoinEvent_Add";
@@ -14,10 +14,13 @@ class CoinEvent : public plat::Event {
     static inline const std::string UPDATE_UI = "CoinEvent_UpdateUI";
     static inline const std::string ADD_COIN_TO_SCORE_MODEL = "CoinEvent_addCoinToScoreModel";
 
-    explicit CoinEvent(std::string type, unsigned amount = 0, bool bubbles = false, bool cancelable = false)
-        : plat::Event(std::move(type), bubbles, cancelable), amount(amount) {}
+    explicit CoinEvent(std::string type, std::uint32_t amount = 0)
+        : plat::Event(std::move(type)), _amount(amount) {}
 
-    unsigned amount;
+    std::uint32_t amount() const { return _amount; }
+
+  private:
+    std::uint32_t _amount;
 };
 
 }  // namespace qm

@@ -6,11 +6,11 @@
 
 namespace qm {
 
-// The prize wheel's notices on the bus; no payload.
 class WheelEvent : public plat::Event {
   public:
     static inline const std::string WHEEL_WILL_SHOW = "wheelEvent_wheelWillShow";
     static inline const std::string WHEEL_DISMISSED = "wheelEvent_wheelDismissed";
+
     explicit WheelEvent(std::string type, bool bubbles = false, bool cancelable = false)
         : plat::Event(std::move(type), bubbles, cancelable) {}
 };
