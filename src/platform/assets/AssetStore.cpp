@@ -1,0 +1,195 @@
+#include "platform/assets/AssetStore.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/assets/AtlasFile.h"
+#include "platform/core/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Folders.h"
+#include "platform/io/ImageCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+AssetStore::AssetStore(std::string name, Clock& clock)
+    : _name(std::move(name)),
+      _pump(
+          clock, [this] { pump(); }, this) {}
+
+AssetStore::~AssetStore() = default;
+
+void AssetStore::loadFolder(const fs::path& folder, ProgressHandler onProgress, CompleteHandler onComplete,
+                            const Trackable* life) {
+    Job job;
+    job.folder = Folders::inApp(folder);
+    job.onProgress = std::move(onProgress);
+    job.onComplete = std::move(onComplete);
+    job.life = LifeGuard(life);
+    _jobs.push_back(std::move(job));
+    _pump.ensure();
+}
+
+double AssetStore::progress() const {
+    if (_jobs.empty()) return 1.0;
+    const Job& j = _jobs.front();
+    if (!j.listed || j.files.empty()) return 0.0;
+    return static_cast<double>(j.done) / static_cast<double>(j.files.size());
+}
+
+void AssetStore::list(Job& job) {
+    job.listed = true;
+    std::error_code ec;
+    if (!fs::is_directory(job.folder, ec)) {
+        Log::line("AssetStore " + _name + ": no asset folder " + job.folder.string());
+        return;
+    }
+    for (fs::directory_iterator it(job.folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->path().extension() == ".json" && it->is_regular_file(fileEc)) job.files.push_back(it->path());
+    }
+    if (ec) Log::line("AssetStore " + _name + ": cannot list " + job.folder.string() + ": " + ec.message());
+    std::sort(job.files.begin(), job.files.end());
+    if (job.files.empty()) Log::line("AssetStore " + _name + ": no atlas in " + job.folder.string());
+}
+
+void AssetStore::pump() {
+    LifeGuard self(this);
+    int budget = _filesPerFrame;
+    while (!_jobs.empty() && budget > 0) {
+        Job& job = _jobs.front();
+        if (!job.listed) list(job);
+        if (job.done < job.files.size()) {
+            loadAtlas(job.files[job.done]);
+            ++job.done;
+            --budget;
+            if (job.done < job.files.size()) {
+                // Copied out: the handler may queue another folder, which moves the queue.
+                ProgressHandler progress = job.onProgress;
+                const double ratio = static_cast<double>(job.done) / static_cast<double>(job.files.size());
+                if (progress && job.life.alive()) progress(ratio);
+                if (!self.alive()) return;
+                continue;
+            }
+        }
+        // Every file of the folder has been tried: exactly one 1.0, then completion.
+        Job finished = std::move(_jobs.front());
+        _jobs.pop_front();
+        if (_verbose)
+            Log::line("AssetStore " + _name + ": loaded " + finished.folder.string() + " (" +
+                      std::to_string(_textures.size()) + " textures)");
+        if (finished.life.alive() && finished.onProgress) finished.onProgress(1.0);
+        if (!self.alive()) return;
+        if (finished.life.alive() && finished.onComplete) finished.onComplete();
+        if (!self.alive()) return;
+    }
+    if (_jobs.empty()) _pump.detach();
+}
+
+void AssetStore::loadAtlas(const fs::path& description) {
+    const std::string where = "AssetStore " + _name + ": ";
+    Bytes bytes;
+    std::string error;
+    if (!FileIO::readFile(description, bytes, error)) {
+        Log::line(where + "skipped " + description.string() + ": " + error);
+        return;
+    }
+    AtlasFile atlas;
+    std::vector<std::string> warnings;
+    if (!AtlasFile::parse(std::string(bytes.begin(), bytes.end()), atlas, error, &warnings)) {
+        Log::line(where + "skipped " + description.string() + ": " + error);
+        return;
+    }
+    for (const auto& w : warnings) Log::line(where + description.filename().string() + ": " + w);
+    const fs::path imagePath = description.parent_path() / atlas.image;
+    TexturePtr whole = ImageCodec::loadTextureFile(imagePath, error);
+    if (!whole) {
+        Log::line(where + "skipped " + description.string() + ": " + error);
+        return;
+    }
+    std::shared_ptr<TexturePage> page = whole->sharedPage();
+    if ((atlas.width && atlas.width != page->width()) || (atlas.height && atlas.height != page->height()))
+        Log::line(where + atlas.image + " is " + std::to_string(page->width()) + "x" +
+                  std::to_string(page->height()) + ", its description says " + std::to_string(atlas.width) +
+                  "x" + std::to_string(atlas.height));
+    std::size_t added = 0;
+    for (const AtlasFrame& f : atlas.frames) {
+        if (static_cast<long long>(f.x) + f.w > page->width() ||
+            static_cast<long long>(f.y) + f.h > page->height()) {
+            Log::line(where + "frame \"" + f.name + "\" lies outside " + atlas.image);
+            continue;
+        }
+        if (_textures.count(f.name)) {
+            Log::line(where + "duplicate texture \"" + f.name + "\" in " + description.filename().string() +
+                      ", the first one stays");
+            continue;
+        }
+        Rectangle region{double(f.x), double(f.y), double(f.w), double(f.h)};
+        _textures.emplace(f.name, std::make_shared<Texture>(page, region, f.name));
+        ++added;
+    }
+    if (_verbose)
+        Log::line(where + "loaded " + description.filename().string() + " (" + std::to_string(added) +
+                  " textures)");
+}
+
+TexturePtr AssetStore::placeholderFor(const std::string& name) {
+    auto it = _placeholders.find(name);
+    if (it != _placeholders.end()) return it->second;
+    if (!_placeholderPage) _placeholderPage = ImageCodec::placeholder("placeholder")->sharedPage();
+    Rectangle whole{0, 0, double(_placeholderPage->width()), double(_placeholderPage->height())};
+    auto t = std::make_shared<Texture>(_placeholderPage, whole, name);
+    t->markPlaceholder();
+    _placeholders.emplace(name, t);
+    return t;
+}
+
+TexturePtr AssetStore::getTexture(const std::string& name) {
+    auto it = _textures.find(name);
+    if (it != _textures.end()) return it->second;
+    if (!_placeholders.count(name)) Log::line("AssetStore " + _name + ": no texture \"" + name + "\"");
+    return placeholderFor(name);
+}
+
+std::vector<TexturePtr> AssetStore::getTextures(const std::string& prefix) {
+    std::vector<TexturePtr> out;
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        out.push_back(it->second);
+    }
+    if (out.empty()) {
+        // One placeholder frame keeps a clip drawable (and visible) instead of empty.
+        const std::string key = prefix + "*";
+        if (!_placeholders.count(key))
+            Log::line("AssetStore " + _name + ": no textures start with \"" + prefix + "\"");
+        out.push_back(placeholderFor(key));
+    }
+    return out;
+}
+
+std::vector<std::string> AssetStore::getTextureNames(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        out.push_back(it->first);
+    }
+    return out;
+}
+
+void AssetStore::addTexture(const std::string& name, TexturePtr texture) {
+    if (!texture) return;
+    _textures[name] = std::move(texture);
+}
+
+std::size_t AssetStore::releasePageOf(const std::string& textureName) {
+    auto it = _textures.find(textureName);
+    if (it == _textures.end()) return 0;
+    std::shared_ptr<TexturePage> page = it->second->sharedPage();
+    std::size_t n = std::erase_if(_textures, [&](const auto& e) { return e.second->sharedPage() == page; });
+    // Placeholders handed out for these names before are still valid; new look-ups log again.
+    if (page) page->release();
+    return n;
+}
+
+}  // namespace plat

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Plain synchronous file access for the loaders (which run it between frames).
+class FileIO {
+  public:
+    static constexpr std::size_t kMaxReadBytes = 256u << 20;
+
+    // False with a reason in `error` for a missing, unreadable or oversized file, or a folder.
+    static bool readFile(const std::filesystem::path& path, Bytes& out, std::string& error,
+                         std::size_t maxBytes = kMaxReadBytes);
+    // Writes through a temporary file in the same folder and renames it over `path`, so a reader
+    // (or a crash half-way) never sees a partly written file. Creates missing parent folders.
+    static bool writeFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size,
+                                std::string& error);
+    static bool writeFileAtomic(const std::filesystem::path& path, const Bytes& bytes, std::string& error) {
+        return writeFileAtomic(path, bytes.data(), bytes.size(), error);
+    }
+};
+
+}  // namespace plat

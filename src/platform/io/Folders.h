@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace plat {
+
+// The application's three folders. Each can be moved with an environment variable, so tests and
+// anyone trying the game can run in temporary folders:
+// - application folder (the shipped content): QUILLMERE_APP_DIR, else "app" beside the executable;
+// - storage folder (the save file): QUILLMERE_STORAGE_DIR, else $XDG_DATA_HOME/quillmere
+//   (~/.local/share/quillmere), created on demand;
+// - documents folder (the profile picture): QUILLMERE_DOCUMENTS_DIR, else the XDG documents folder
+//   from user-dirs.dirs, else the home folder.
+// The environment is read on every call.
+class Folders {
+  public:
+    static std::filesystem::path appDir();
+    static std::filesystem::path storageDir();
+    static std::filesystem::path documentsDir();
+    static std::filesystem::path homeDir();
+    static std::filesystem::path executableDir();
+
+    // `relative` inside the folder; an absolute path is returned as it is.
+    static std::filesystem::path inApp(const std::filesystem::path& relative);
+    static std::filesystem::path inStorage(const std::filesystem::path& relative);
+    static std::filesystem::path inDocuments(const std::filesystem::path& relative);
+
+    // The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs text ("$HOME/..." or absolute), empty
+    // when the text does not set it.
+    static std::filesystem::path parseDocumentsDir(const std::string& userDirsText,
+                                                   const std::filesystem::path& home);
+};
+
+}  // namespace plat

@@ -1,0 +1,300 @@
+#include "platform/sound/SdlSoundBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/io/Folders.h"
+#include "platform/sound/SoundMix.h"
+
+namespace plat {
+
+namespace {
+// SDL_mixer's channel-finished hook takes no user data.
+std::atomic<SdlSoundBackend*> g_active{nullptr};
+}  // namespace
+
+SdlSoundBackend::SdlSoundBackend(Clock& clock, int channels)
+    : SoundBackend(clock, channels), _voiceCount(std::max(1, channels)) {
+    _worker = std::thread([this] { work(); });
+}
+
+SdlSoundBackend::~SdlSoundBackend() {
+    {
+        std::lock_guard<std::mutex> lock(_jobMutex);
+        _quit = true;
+        _jobs.clear();
+    }
+    _jobCv.notify_all();
+    if (_worker.joinable()) _worker.join();
+    for (auto& d : _done)
+        if (d.chunk) Mix_FreeChunk(d.chunk);
+    _done.clear();
+    while (!_voices.empty()) freeVoice(_voices.begin()->first, true);
+    for (auto& [id, chunk] : _chunks) Mix_FreeChunk(chunk);
+    _chunks.clear();
+    if (_open) {
+        Mix_ChannelFinished(nullptr);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_active = nullptr;
+    }
+}
+
+bool SdlSoundBackend::open() {
+    if (_open) return true;
+    SdlSoundBackend* expected = nullptr;
+    if (!g_active.compare_exchange_strong(expected, this)) {
+        _openError = "another sound backend holds the mixer";
+        Log::line("Sound: " + _openError);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        _openError = SDL_GetError();
+        Log::line("Sound: no audio: " + _openError);
+        g_active = nullptr;
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        _openError = Mix_GetError();
+        Log::line("Sound: cannot open the audio device: " + _openError);
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_active = nullptr;
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&_frequency, &format, &_outputChannels);
+    const bool s16 = format == AUDIO_S16SYS;
+    if (!s16) Log::line("Sound: the mixer runs an unexpected sample format; levels above 1 and pan are off");
+    _frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, _outputChannels);
+    _bytesPerMs = _frequency * static_cast<double>(_frameBytes) / 1000.0;
+    Mix_AllocateChannels(_voiceCount);
+    _slots.clear();
+    for (int i = 0; i < _voiceCount; ++i) {
+        auto slot = std::make_unique<Slot>();
+        slot->outputChannels = _outputChannels;
+        slot->applyGain = s16;
+        _slots.push_back(std::move(slot));
+    }
+    Mix_ChannelFinished(&SdlSoundBackend::onChannelFinished);
+    _open = true;
+    return true;
+}
+
+void SdlSoundBackend::onChannelFinished(int channel) {
+    SdlSoundBackend* self = g_active.load();
+    if (!self || channel < 0 || channel >= static_cast<int>(self->_slots.size())) return;
+    std::lock_guard<std::mutex> lock(self->_slotMutex);
+    Slot& slot = *self->_slots[static_cast<std::size_t>(channel)];
+    if (slot.handle == kNoChannel) return;  // a halt of ours
+    self->_ended.push_back(slot.handle);
+    slot.handle = kNoChannel;
+}
+
+void SdlSoundBackend::effect(int, void* stream, int len, void* udata) {
+    auto* slot = static_cast<Slot*>(udata);
+    if (len <= 0) return;
+    slot->bytes.fetch_add(static_cast<std::uint64_t>(len), std::memory_order_relaxed);
+    if (!slot->applyGain) return;
+    StereoGain g{slot->gainLeft.load(std::memory_order_relaxed),
+                 slot->gainRight.load(std::memory_order_relaxed)};
+    plat::applyGain(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2,
+                    slot->outputChannels, g);
+}
+
+void SdlSoundBackend::work() {
+    for (;;) {
+        LoadJob job;
+        {
+            std::unique_lock<std::mutex> lock(_jobMutex);
+            _busy = false;
+            _idleCv.notify_all();
+            _jobCv.wait(lock, [this] { return _quit || !_jobs.empty(); });
+            if (_quit) break;
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+            _busy = true;
+        }
+        LoadDone done{job.sound, nullptr, {}};
+        SDL_RWops* rw = SDL_RWFromFile(job.path.c_str(), "rb");
+        if (!rw) {
+            done.error = "cannot open " + job.path + ": " + SDL_GetError();
+        } else {
+            done.chunk = Mix_LoadWAV_RW(rw, 1);
+            if (!done.chunk) done.error = "cannot decode " + job.path + ": " + Mix_GetError();
+        }
+        std::lock_guard<std::mutex> lock(_jobMutex);
+        _done.push_back(std::move(done));
+    }
+    // SDL keeps per-thread error text; only its own threads free it by themselves.
+    SDL_TLSCleanup();
+}
+
+void SdlSoundBackend::waitForLoads() {
+    std::unique_lock<std::mutex> lock(_jobMutex);
+    _idleCv.wait(lock, [this] { return _quit || (_jobs.empty() && !_busy); });
+}
+
+void SdlSoundBackend::startLoad(SoundId sound, const std::string& path) {
+    _wanted.insert(sound);
+    {
+        std::lock_guard<std::mutex> lock(_jobMutex);
+        _jobs.push_back(LoadJob{sound, Folders::inApp(path).string()});
+    }
+    _jobCv.notify_one();
+}
+
+void SdlSoundBackend::freeSound(SoundId sound) {
+    _wanted.erase(sound);
+    {
+        std::lock_guard<std::mutex> lock(_jobMutex);
+        std::erase_if(_jobs, [&](const LoadJob& j) { return j.sound == sound; });
+    }
+    auto it = _chunks.find(sound);
+    if (it != _chunks.end()) {
+        Mix_FreeChunk(it->second);
+        _chunks.erase(it);
+    }
+}
+
+double SdlSoundBackend::lengthOf(const Mix_Chunk* chunk) const {
+    return chunk && _bytesPerMs > 0 ? chunk->alen / _bytesPerMs : 0;
+}
+
+void SdlSoundBackend::poll() {
+    std::vector<LoadDone> done;
+    {
+        std::lock_guard<std::mutex> lock(_jobMutex);
+        done.swap(_done);
+    }
+    for (LoadDone& d : done) {
+        if (!_wanted.count(d.sound)) {  // unloaded while decoding
+            if (d.chunk) Mix_FreeChunk(d.chunk);
+            continue;
+        }
+        if (d.chunk) {
+            _chunks[d.sound] = d.chunk;
+            notifyLoaded(d.sound, true, {}, lengthOf(d.chunk));
+        } else {
+            notifyLoaded(d.sound, false, d.error, 0);
+        }
+    }
+    std::vector<ChannelId> ended;
+    {
+        std::lock_guard<std::mutex> lock(_slotMutex);
+        ended.swap(_ended);
+    }
+    for (ChannelId c : ended) notifyEnded(c);
+}
+
+SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, SoundId sound, double startMs) {
+    auto chunkIt = _chunks.find(sound);
+    if (!_open || chunkIt == _chunks.end()) return StartResult::Failed;
+    Mix_Chunk* chunk = chunkIt->second;
+
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(_slots.size()) && index < 0; ++i)
+        if (_slots[static_cast<std::size_t>(i)]->owner == kNoChannel) index = i;
+    if (index < 0) {
+        // A channel that has finished on the audio thread but whose notice is still queued
+        // leaves its mixer channel free: take it, keeping the old play's final position.
+        std::lock_guard<std::mutex> lock(_slotMutex);
+        for (int i = 0; i < static_cast<int>(_slots.size()) && index < 0; ++i)
+            if (_slots[static_cast<std::size_t>(i)]->handle == kNoChannel) index = i;
+    }
+    if (index < 0) return StartResult::NoVoice;
+    Slot& slot = *_slots[static_cast<std::size_t>(index)];
+    if (slot.owner != kNoChannel) {
+        auto old = _voices.find(slot.owner);
+        if (old != _voices.end()) {
+            old->second.frozenBytes = slot.bytes.load();
+            Mix_HaltChannel(index);
+            Mix_FreeChunk(old->second.sub);
+            old->second.sub = nullptr;
+            old->second.slot = -1;
+        }
+        slot.owner = kNoChannel;
+    }
+
+    // A play from a position is a chunk that points into the decoded samples (no copy).
+    auto offset = static_cast<Uint32>(std::floor(startMs * _bytesPerMs / _frameBytes)) *
+                  static_cast<Uint32>(_frameBytes);
+    if (offset >= chunk->alen) return StartResult::Failed;
+    Mix_Chunk* sub = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+    if (!sub) return StartResult::Failed;
+
+    slot.gainLeft = 1;
+    slot.gainRight = 1;
+    slot.bytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(_slotMutex);
+        slot.handle = channel;
+    }
+    slot.owner = channel;
+    // The effect goes on before the play so the first buffer already has our level.
+    Mix_UnregisterAllEffects(index);
+    Mix_RegisterEffect(index, &SdlSoundBackend::effect, &SdlSoundBackend::effectDone, &slot);
+    if (Mix_PlayChannel(index, sub, 0) < 0) {
+        Log::line(std::string("Sound: cannot play: ") + Mix_GetError());
+        {
+            std::lock_guard<std::mutex> lock(_slotMutex);
+            slot.handle = kNoChannel;
+        }
+        slot.owner = kNoChannel;
+        Mix_UnregisterAllEffects(index);
+        Mix_FreeChunk(sub);
+        return StartResult::Failed;
+    }
+    _voices[channel] = Voice{index, sub, startMs, 0};
+    return StartResult::Started;
+}
+
+void SdlSoundBackend::freeVoice(ChannelId channel, bool halt) {
+    auto it = _voices.find(channel);
+    if (it == _voices.end()) return;
+    Voice v = it->second;
+    _voices.erase(it);
+    if (v.slot < 0) return;
+    Slot& slot = *_slots[static_cast<std::size_t>(v.slot)];
+    {
+        std::lock_guard<std::mutex> lock(_slotMutex);
+        if (slot.handle == channel) slot.handle = kNoChannel;  // its end, if any, is ours now
+    }
+    // Never while holding _slotMutex: the audio thread takes it inside the mixer's lock.
+    if (halt) Mix_HaltChannel(v.slot);
+    if (slot.owner == channel) slot.owner = kNoChannel;
+    if (v.sub) Mix_FreeChunk(v.sub);
+}
+
+void SdlSoundBackend::haltChannel(ChannelId channel) {
+    freeVoice(channel, true);
+}
+
+void SdlSoundBackend::releaseChannel(ChannelId channel) {
+    freeVoice(channel, true);
+}
+
+void SdlSoundBackend::mixChannel(ChannelId channel, double level, double pan) {
+    auto it = _voices.find(channel);
+    if (it == _voices.end() || it->second.slot < 0) return;
+    StereoGain g = stereoGain(level, pan);
+    Slot& slot = *_slots[static_cast<std::size_t>(it->second.slot)];
+    slot.gainLeft = g.left;
+    slot.gainRight = g.right;
+}
+
+double SdlSoundBackend::channelPosition(ChannelId channel) const {
+    auto it = _voices.find(channel);
+    if (it == _voices.end()) return 0;
+    const Voice& v = it->second;
+    std::uint64_t bytes = v.slot < 0 ? v.frozenBytes : _slots[static_cast<std::size_t>(v.slot)]->bytes.load();
+    return v.startMs + static_cast<double>(bytes) / _bytesPerMs;
+}
+
+}  // namespace plat

@@ -1,0 +1,127 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/FileLoader.h"
+#include "platform/io/ImageCodec.h"
+#include "platform/io/TempDir.h"
+
+using namespace plat;
+
+namespace {
+
+// Four flat quadrants: red, green, blue, white (JPEG keeps flat areas close to their colour).
+SDL_Surface* quadrants(int size) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    const int h = size / 2;
+    SDL_Rect r[4] = {{0, 0, h, h}, {h, 0, h, h}, {0, h, h, h}, {h, h, h, h}};
+    const Uint32 colours[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
+                               SDL_MapRGBA(s->format, 0, 0, 255, 255),
+                               SDL_MapRGBA(s->format, 255, 255, 255, 255)};
+    for (int i = 0; i < 4; ++i) SDL_FillRect(s, &r[i], colours[i]);
+    return s;
+}
+
+void expectNear(std::uint32_t rgba, std::uint32_t expected, int tolerance) {
+    for (int shift = 8; shift <= 24; shift += 8) {
+        int a = int((rgba >> shift) & 0xff), b = int((expected >> shift) & 0xff);
+        EXPECT_LE(std::abs(a - b), tolerance) << std::hex << rgba << " vs " << expected;
+    }
+}
+
+TEST(ImageCodecTest, JpegEncodeThenDecodeKeepsSizeAndColours) {
+    SDL_Surface* src = quadrants(100);
+    TexturePage page(src, "avatar");
+    Bytes jpeg;
+    std::string error;
+    ASSERT_TRUE(ImageCodec::encodeJpeg(page, jpeg, error, 100)) << error;
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);  // JPEG start-of-image
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);  // end-of-image: the whole stream was written
+
+    TexturePtr back = ImageCodec::decodeTexture(jpeg, "facebookAvatar.jpg", error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->width(), 100);
+    EXPECT_EQ(back->height(), 100);
+    EXPECT_FALSE(back->isPlaceholder());
+    expectNear(back->page()->pixelRGBA(20, 20), 0xFF0000FF, 8);
+    expectNear(back->page()->pixelRGBA(80, 20), 0x00FF00FF, 8);
+    expectNear(back->page()->pixelRGBA(20, 80), 0x0000FFFF, 8);
+    expectNear(back->page()->pixelRGBA(80, 80), 0xFFFFFFFF, 8);
+
+    // A lower quality gives a smaller file: the quality reaches the encoder.
+    Bytes rough;
+    ASSERT_TRUE(ImageCodec::encodeJpeg(page, rough, error, 10)) << error;
+    EXPECT_LT(rough.size(), jpeg.size());
+}
+
+TEST(ImageCodecTest, AJpegWrittenToDiskReadsBackThroughTheLoader) {
+    Clock::main().reset();
+    TempDir tmp;
+    TexturePage page(quadrants(64), "p");
+    Bytes jpeg;
+    std::string error;
+    ASSERT_TRUE(ImageCodec::encodeJpeg(page, jpeg, error)) << error;
+    ASSERT_TRUE(FileIO::writeFileAtomic(tmp / "facebookAvatar.jpg", jpeg, error)) << error;
+    FileLoader loader;
+    TexturePtr got;
+    loader.readImage(tmp / "facebookAvatar.jpg", [&](ImageResult& r) { got = r.texture; });
+    Clock::main().advance(16);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->width(), 64);
+    Clock::main().reset();
+}
+
+TEST(ImageCodecTest, NothingToEncodeOrDecodeFailsCleanly) {
+    Bytes out;
+    std::string error;
+    EXPECT_FALSE(ImageCodec::encodeJpeg(static_cast<SDL_Surface*>(nullptr), out, error));
+    TexturePage released(quadrants(8));
+    released.release();
+    EXPECT_FALSE(ImageCodec::encodeJpeg(released, out, error));
+    EXPECT_EQ(ImageCodec::decodeTexture(nullptr, 0, "x", error), nullptr);
+    Bytes truncated{0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+    EXPECT_EQ(ImageCodec::decodeTexture(truncated, "x", error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageCodecTest, BrokenEmbeddedImageGivesAPlaceholderAndALogLine) {
+    Log::Capture capture;
+    const unsigned char junk[] = {'n', 'o', 'p', 'e'};
+    TexturePtr t = ImageCodec::embeddedTexture(junk, sizeof junk, "SPLASH_IMAGE");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_TRUE(capture.contains("SPLASH_IMAGE"));
+
+    // A real PNG from memory.
+    TempDir tmp;
+    SDL_Surface* s = quadrants(16);
+    ASSERT_EQ(IMG_SavePNG(s, (tmp / "q.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    Bytes png;
+    std::string error;
+    ASSERT_TRUE(FileIO::readFile(tmp / "q.png", png, error));
+    TexturePtr good = ImageCodec::embeddedTexture(png.data(), png.size(), "QUAD_IMAGE");
+    EXPECT_FALSE(good->isPlaceholder());
+    EXPECT_EQ(good->width(), 16);
+    EXPECT_EQ(good->page()->pixelRGBA(12, 12), 0xFFFFFFFFu);
+}
+
+TEST(ImageCodecTest, PlaceholderIsAVisibleChecker) {
+    TexturePtr t = ImageCodec::placeholder("missing", 32);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_EQ(t->name(), "missing");
+    EXPECT_EQ(t->page()->pixelRGBA(0, 0), 0xFF00FFFFu);
+    EXPECT_EQ(t->page()->pixelRGBA(8, 0), 0x000000FFu);
+    EXPECT_EQ(t->page()->pixelRGBA(8, 8), 0xFF00FFFFu);
+}
+
+}  // namespace

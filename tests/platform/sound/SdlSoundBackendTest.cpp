@@ -1,0 +1,200 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/TempDir.h"
+#include "platform/sound/SdlSoundBackend.h"
+
+using namespace plat;
+
+namespace {
+
+// A short mono sine tone as MP3, encoded here so the test needs no shipped file.
+Bytes sineMp3(double seconds, double hz = 440) {
+    const int rate = 44100;
+    const int n = static_cast<int>(seconds * rate);
+    std::vector<short> pcm(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        pcm[static_cast<std::size_t>(i)] = static_cast<short>(12000 * std::sin(2 * M_PI * hz * i / rate));
+    lame_global_flags* lame = lame_init();
+    lame_set_in_samplerate(lame, rate);
+    lame_set_num_channels(lame, 1);
+    lame_set_mode(lame, MONO);
+    lame_set_brate(lame, 64);
+    lame_init_params(lame);
+    Bytes out(static_cast<std::size_t>(1.25 * n + 7200 + 7200));
+    int written =
+        lame_encode_buffer(lame, pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
+    written += lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
+    lame_close(lame);
+    out.resize(static_cast<std::size_t>(std::max(0, written)));
+    return out;
+}
+
+struct SdlSoundTest : ::testing::Test {
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    void SetUp() override {
+        Clock::main().reset();
+        std::string error;
+        ASSERT_TRUE(FileIO::writeFileAtomic(tmp / "sounds/Tone.mp3", sineMp3(0.6), error)) << error;
+        writeText(tmp / "sounds/Noise.mp3", "this is not an mp3 file, not even close");
+        ASSERT_TRUE(sound.open()) << sound.openError();
+    }
+    void TearDown() override { Clock::main().reset(); }
+
+    SoundId load(const std::string& path, SoundLoadResult* out = nullptr) {
+        SoundId id = sound.load(path, [out](const SoundLoadResult& r) {
+            if (out) *out = r;
+        });
+        sound.waitForLoads();
+        Clock::main().advance(16);
+        return id;
+    }
+    // The mixer runs in real time on its own thread: wait (bounded) for what it reports.
+    bool waitFor(const std::function<bool()>& done, int limitMs = 5000) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Clock::main().advance(5);
+        }
+        return true;
+    }
+
+    TempDir tmp;
+    EnvVar app{"QUILLMERE_APP_DIR", tmp.path().string()};
+    SdlSoundBackend sound;
+    std::vector<ChannelId> ended;
+    SoundBackend::EndHandler onEnd = [this](ChannelId c) { ended.push_back(c); };
+};
+
+TEST_F(SdlSoundTest, DecodesAnMp3OffTheMainThreadAndReportsOnAFrame) {
+    bool called = false;
+    SoundLoadResult result;
+    SoundId id = sound.load("sounds/Tone.mp3", [&](const SoundLoadResult& r) {
+        called = true;
+        result = r;
+    });
+    sound.waitForLoads();
+    EXPECT_FALSE(called);  // decoded, but the notice waits for the frame
+    EXPECT_FALSE(sound.isLoaded(id));
+    Clock::main().advance(16);
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.path, "sounds/Tone.mp3");
+    // MP3 frames pad the start and the end a little.
+    EXPECT_GT(result.lengthMs, 580);
+    EXPECT_LT(result.lengthMs, 720);
+    EXPECT_EQ(sound.lengthMs(id), result.lengthMs);
+}
+
+TEST_F(SdlSoundTest, UnreadableFilesFailWithTheReason) {
+    SoundLoadResult missing, noise;
+    load("sounds/Absent.mp3", &missing);
+    load("sounds/Noise.mp3", &noise);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("Absent.mp3"), std::string::npos) << missing.error;
+    EXPECT_FALSE(noise.ok);
+    EXPECT_FALSE(noise.error.empty());
+}
+
+TEST_F(SdlSoundTest, PlaysWithLevelPanAndPositionAndOurStopReportsNothing) {
+    SoundId id = load("sounds/Tone.mp3");
+    ASSERT_TRUE(sound.isLoaded(id));
+    ChannelId c = sound.play(id, 200, onEnd);
+    ASSERT_NE(c, kNoChannel);
+    EXPECT_TRUE(sound.isPlaying(c));
+    sound.setLevel(c, 1.5);
+    sound.setPan(c, -0.5);
+    EXPECT_EQ(sound.level(c), 1.5);
+    EXPECT_EQ(sound.pan(c), -0.5);
+    const double p = sound.positionMs(c);
+    EXPECT_GE(p, 200);
+    EXPECT_LE(p, sound.lengthMs(id));
+    // The position comes from the bytes our effect has seen: it moves while the mixer plays.
+    EXPECT_TRUE(waitFor([&] { return sound.positionMs(c) >= 260; })) << sound.positionMs(c);
+    sound.stop(c);
+    Clock::main().advance(16);
+    EXPECT_FALSE(sound.isPlaying(c));
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(SdlSoundTest, TheMixersEndArrivesOnceOnTheMainThread) {
+    SoundId id = load("sounds/Tone.mp3");
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id seenOn;
+    ChannelId c = sound.play(id, sound.lengthMs(id) - 30, [&](ChannelId e) {
+        seenOn = std::this_thread::get_id();
+        ended.push_back(e);
+    });
+    ASSERT_TRUE(waitFor([&] { return !ended.empty(); })) << "no end notice";
+    EXPECT_EQ(ended, (std::vector<ChannelId>{c}));
+    EXPECT_EQ(seenOn, mainThread);
+    Clock::main().advance(50);
+    EXPECT_EQ(ended.size(), 1u);
+    // Its mixer channel is free again.
+    EXPECT_NE(sound.play(id), kNoChannel);
+}
+
+TEST_F(SdlSoundTest, OverlappingPlaysStealTheOldestPastTheChannelCount) {
+    SoundId id = load("sounds/Tone.mp3");
+    std::vector<ChannelId> channels;
+    for (int i = 0; i < sound.maxChannels(); ++i) channels.push_back(sound.play(id, 0, onEnd));
+    EXPECT_EQ(std::count(channels.begin(), channels.end(), kNoChannel), 0);
+    ChannelId extra = sound.play(id, 0, onEnd);
+    ASSERT_NE(extra, kNoChannel);
+    EXPECT_FALSE(sound.isPlaying(channels.front()));
+    EXPECT_TRUE(sound.isPlaying(extra));
+    Clock::main().advance(16);
+    ASSERT_FALSE(ended.empty());
+    EXPECT_EQ(ended.front(), channels.front());
+}
+
+TEST_F(SdlSoundTest, UnloadWhilePlayingStopsItsChannelsFirst) {
+    SoundId id = load("sounds/Tone.mp3");
+    ChannelId a = sound.play(id, 0, onEnd);
+    ChannelId b = sound.play(id, 100, onEnd);
+    sound.unload(id);
+    EXPECT_FALSE(sound.isPlaying(a));
+    EXPECT_FALSE(sound.isPlaying(b));
+    // Let the mixer run a while over the freed file: nothing may read it (ASan watches).
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Clock::main().advance(16);
+    EXPECT_TRUE(ended.empty());
+
+    // A load dropped before its notice never reports.
+    int calls = 0;
+    SoundId late = sound.load("sounds/Tone.mp3", [&](const SoundLoadResult&) { ++calls; });
+    sound.unload(late);
+    sound.waitForLoads();
+    Clock::main().advance(16);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(SdlSoundOpenTest, OnlyOneBackendHoldsTheMixer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Log::Capture capture;
+    SdlSoundBackend first;
+    ASSERT_TRUE(first.open()) << first.openError();
+    SdlSoundBackend second;
+    EXPECT_FALSE(second.open());
+    EXPECT_FALSE(second.openError().empty());
+    // A backend that could not open still answers loads, with a failure.
+    SoundLoadResult r;
+    r.ok = true;
+    second.load("whatever.mp3", [&](const SoundLoadResult& x) { r = x; });
+    second.waitForLoads();
+    second.pump();
+    EXPECT_FALSE(r.ok);
+}
+
+}  // namespace
