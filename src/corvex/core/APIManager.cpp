@@ -1,9 +1,5 @@
 #include "corvex/core/APIManager.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "corvex/ad/AdManager.h"
@@ -12,19 +8,14 @@
 #include "corvex/core/events/ApiManagerEvent.h"
 #include "corvex/gameservices/GameServicesManager.h"
 #include "corvex/social/Facebook.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/io/FileLoader.h"
 
 namespace qm {
 
 namespace {
 
 APIManager* g_instance = nullptr;
-
-std::string applicationFolder() {
-    if (const char* dir = std::getenv("QUILLMERE_APP_DIR"); dir && *dir) return dir;
-    return "app";
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ APIManager::APIManager()
       _social(std::make_unique<Facebook>()) {}
 
 APIManager::~APIManager() {
-    if (_pendingRead) plat::Clock::main().cancel(_pendingRead);
+    if (_pendingRead) plat::FileLoader::main().cancel(_pendingRead);
 }
 
 AdManager& APIManager::adManager() {
@@ -63,19 +54,22 @@ void APIManager::init() {
         return;
     }
     _initCalled = true;
-    // Even a local read completes on a later turn, as it would on the device.
-    _pendingRead = plat::Clock::main().callLater(0, [this] {
-        _pendingRead = 0;
-        parserCallback(readLocalConfig());
-    });
+    // Even a local read completes on a later frame, never inside this call.
+    _pendingRead = plat::FileLoader::main().read(
+        CorvexConfig::JSON_LOCAL_URL,
+        [this](plat::FileResult& result) {
+            _pendingRead = 0;
+            parserCallback(isValidConfig(result));
+        },
+        this);
 }
 
-bool APIManager::readLocalConfig() {
-    std::ifstream in(applicationFolder() + "/" + CorvexConfig::JSON_LOCAL_URL, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+bool APIManager::isValidConfig(const plat::FileResult& result) {
+    if (!result.ok) {
+        plat::Log::line("Corvex json not read: " + result.error);
+        return false;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(result.text(), nullptr, false);
     return !parsed.is_discarded() && parsed.is_object();
 }
 

@@ -6,6 +6,10 @@
 
 #include "platform/core/EventDispatcher.h"
 
+namespace plat {
+struct FileResult;
+}
+
 namespace qm {
 
 class AdManager;
@@ -20,7 +24,7 @@ class Facebook;
 // In this build no outside service is wired in: init() reads the local configuration and
 // announces the start, and every manager operation is a silent no-op before the start and a
 // logged no-op after it.
-class APIManager {
+class APIManager : public plat::Trackable {
   public:
     static APIManager& instance();
 
@@ -44,11 +48,11 @@ class APIManager {
 
   private:
     APIManager();
-    ~APIManager();
+    ~APIManager() override;
     APIManager(const APIManager&) = delete;
     APIManager& operator=(const APIManager&) = delete;
 
-    bool readLocalConfig();
+    static bool isValidConfig(const plat::FileResult& result);
     void parserCallback(bool success);
     void requestRemoteConfig();
 
