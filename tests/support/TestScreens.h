@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "corvex/analytics/AnalyticsManager.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/framework/Context.h"
@@ -102,6 +103,25 @@ struct StageHarness {
     }
     std::shared_ptr<plat::Stage> stage;
     std::shared_ptr<plat::Sprite> root;
+};
+
+// Keeps every analytics event handed to the fan-out, as "category/action/value/param action".
+class AnalyticsRecorder : public qm::IAnalyticsModel {
+  public:
+    static std::shared_ptr<AnalyticsRecorder> install() {
+        auto r = std::make_shared<AnalyticsRecorder>();
+        qm::AnalyticsManager::instance().registerModel("recorder", r);
+        return r;
+    }
+    void logEvent(const qm::AnalyticLogDataVO& d) override {
+        auto it = d.param.find("action");
+        events.push_back(d.category + "/" + d.action + "/" + std::to_string(d.value) + "/" +
+                         (it == d.param.end() ? "-" : it->second) + (d.label ? "/" + *d.label : ""));
+    }
+    void logScreen(const std::string&) override {}
+    void logError(const std::string&) override {}
+    void start() override {}
+    std::vector<std::string> events;
 };
 
 }  // namespace qmtest

@@ -1,19 +1,18 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace qm {
 
-// One analytics event. Callers fill a fresh record per event; empty texts and a null param
-// stand for unset.
+// One analytics event. Callers fill a fresh record with value 1.
 struct AnalyticLogDataVO {
     std::string category;
     std::string action;
-    std::string label;
+    std::optional<std::string> label;
     int value = 0;
-    nlohmann::json param;  // open key/value map
+    std::map<std::string, std::string> param;
 };
 
 }  // namespace qm

@@ -1,14 +1,28 @@
 #pragma once
 
-#include "corvex/analytics/AnalyticLogDataVO.h"
+#include <map>
+#include <memory>
+#include <string>
+
+#include "corvex/analytics/IAnalyticsModel.h"
 
 namespace qm {
 
-// Fans analytics events out to the analytics services. None is wired into this build yet:
-// events are dropped before the library has started and logged as no-ops after.
+// Hands every analytics event to each registered service, once the library has started.
 class AnalyticsManager {
   public:
+    static AnalyticsManager& instance();
+
+    void registerModel(const std::string& name, std::shared_ptr<IAnalyticsModel> analyticsModel);
+    void unregisterAll() { _models.clear(); }
+
     void logEvent(const AnalyticLogDataVO& data);
+    void logScreen(const std::string& name);
+    void logError(const std::string& error);
+    void start() {}
+
+  private:
+    std::map<std::string, std::shared_ptr<IAnalyticsModel>> _models;
 };
 
 }  // namespace qm

@@ -27,7 +27,6 @@ APIManager& APIManager::instance() {
 
 APIManager::APIManager()
     : _adManager(std::make_unique<AdManager>()),
-      _analyticsManager(std::make_unique<AnalyticsManager>()),
       _gameServiceManager(std::make_unique<GameServicesManager>()),
       _social(std::make_unique<Facebook>()) {}
 
@@ -39,7 +38,7 @@ AdManager& APIManager::adManager() {
     return *_adManager;
 }
 AnalyticsManager& APIManager::analyticsManager() {
-    return *_analyticsManager;
+    return AnalyticsManager::instance();
 }
 GameServicesManager& APIManager::gameServiceManager() {
     return *_gameServiceManager;
@@ -98,6 +97,7 @@ void APIManager::resetForTests() {
     }
     isInitialized = false;
     dispatcher.removeAllListeners();
+    AnalyticsManager::instance().unregisterAll();
 }
 
 }  // namespace qm

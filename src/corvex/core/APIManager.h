@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "corvex/ad/AdManager.h"
+#include "corvex/analytics/AnalyticsManager.h"
+#include "corvex/gameservices/GameServicesManager.h"
+#include "corvex/social/Facebook.h"
 #include "platform/core/EventDispatcher.h"
 
 namespace plat {
@@ -11,11 +15,6 @@ struct FileResult;
 }
 
 namespace qm {
-
-class AdManager;
-class AnalyticsManager;
-class GameServicesManager;
-class Facebook;
 
 // The outside-services library's single facade. The game reaches the services only through
 // its getters and hears back only through `dispatcher` and the two static callbacks
@@ -57,7 +56,6 @@ class APIManager : public plat::Trackable {
     void requestRemoteConfig();
 
     std::unique_ptr<AdManager> _adManager;
-    std::unique_ptr<AnalyticsManager> _analyticsManager;
     std::unique_ptr<GameServicesManager> _gameServiceManager;
     std::unique_ptr<Facebook> _social;
     std::uint64_t _pendingRead = 0;

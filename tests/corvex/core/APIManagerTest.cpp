@@ -68,7 +68,9 @@ TEST_F(APIManagerTest, SilentBeforeTheStartAndLoggedNoOpsAfterIt) {
     plat::Clock::main().advance(1);
     log.clear();
     callEverything();
-    EXPECT_EQ(log.lines().size(), 6u);
+    // The ad and game-service calls are logged no-ops; analytics goes to the services
+    // registered with it (none here).
+    EXPECT_EQ(log.lines().size(), 5u);
     EXPECT_TRUE(log.contains("AdManager.showAd(gameStart)"));
     EXPECT_FALSE(APIManager::instance().gameServiceManager().checkSignedIn());
 }

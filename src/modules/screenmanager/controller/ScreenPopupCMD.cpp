@@ -51,7 +51,7 @@ void ScreenPopupCMD::execute() {
 void ScreenPopupCMD::showPopup() {
     // The flag turns true only after the assets-loaded event has been handled.
     if (!GameConfig::permanentAssetsLoaded) return;
-    const std::string popupId = event().popupId;
+    const std::string popupId = event().popupId();
     auto it = popupTable().find(popupId);
     if (it == popupTable().end()) {
         // Reported, not thrown: the request arrives inside a dispatch.

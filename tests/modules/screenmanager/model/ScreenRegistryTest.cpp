@@ -102,10 +102,11 @@ TEST_F(ScreenRegistryTest, UnregisteredNameIsLoggedAndIgnoredAfterTheTopPopupClo
     manager.showPopup(std::make_shared<TestPopup>("P1", 400, 300));
     manager.showPopup(std::make_shared<TestPopup>("P2", 400, 300));
     APIManager::isInitialized = true;
+    auto analytics = AnalyticsRecorder::install();
     plat::Log::Capture log;
     EXPECT_NO_THROW(change(ScreenList::END_SCREEN));
     EXPECT_TRUE(log.contains("There is no Screen Registered as : ScreenList_EndScreen"));
-    EXPECT_FALSE(log.contains("logEvent"));
+    EXPECT_TRUE(analytics->events.empty());
     EXPECT_EQ(current()->name, "Menu");
     EXPECT_EQ(manager.popupCount(), 1u);
 }
@@ -125,12 +126,12 @@ TEST_F(ScreenRegistryTest, AScreenChangeClosesOnlyTheTopPopup) {
 
 TEST_F(ScreenRegistryTest, ChangesAndPopupsAreLoggedToAnalyticsOnceTheLibraryRuns) {
     registerScreen(ScreenList::PLAY_SCREEN, screenClassOf<PlayScreen>());
-    plat::Log::Capture log;
+    auto analytics = AnalyticsRecorder::install();
     change(ScreenList::PLAY_SCREEN);  // before the library started: dropped
-    EXPECT_FALSE(log.contains("logEvent"));
+    EXPECT_TRUE(analytics->events.empty());
     APIManager::isInitialized = true;
     change(ScreenList::PLAY_SCREEN);
-    EXPECT_TRUE(log.contains("AnalyticsManager.logEvent(Screen, PlayScreen)"));
+    EXPECT_EQ(analytics->events, (std::vector<std::string>{"Screen/PlayScreen/1/PlayScreen"}));
 }
 
 TEST_F(ScreenRegistryTest, SavableScreenIsNoted) {

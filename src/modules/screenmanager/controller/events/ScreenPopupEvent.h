@@ -7,7 +7,7 @@
 
 namespace qm {
 
-// Opens a popup by identifier with its record, or closes the top popup (or all of them).
+// Popup requests: a popup identifier and its data record (a shared_ptr to the record).
 class ScreenPopupEvent : public plat::Event {
   public:
     static inline const std::string SHOW_POPUP = "ScreenPopupEvent_ShowPopup";
@@ -15,12 +15,13 @@ class ScreenPopupEvent : public plat::Event {
     static inline const std::string CLOSE_ALL_POPUPS = "ScreenPopupEvent_CloseAllPopups";
 
     explicit ScreenPopupEvent(std::string type, std::string popupId = "", std::any param = {})
-        : plat::Event(std::move(type)), popupId(std::move(popupId)), _param(std::move(param)) {}
+        : plat::Event(std::move(type)), _popupId(std::move(popupId)), _param(std::move(param)) {}
 
-    std::string popupId;
+    const std::string& popupId() const { return _popupId; }
     const std::any& param() const { return _param; }
 
   private:
+    std::string _popupId;
     std::any _param;
 };
 

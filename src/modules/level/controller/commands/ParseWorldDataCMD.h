@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "modules/level/model/vo/WorldModelDataVO.h"
+#include "platform/framework/Command.h"
+
+namespace qm {
+
+// Asks for the level file and hands its content to the world model, which takes it over on
+// the first run only.
+class ParseWorldDataCMD : public plat::Command {
+  public:
+    static constexpr std::uint32_t BOARD_ROWS = 8;
+    static constexpr std::uint32_t BOARD_COLUMNS = 6;
+
+    void execute() override;
+
+    // The level file's record, or null (with the reason in `error`) when the text is not a
+    // well-formed level file. The file is untrusted: counts, codes, rotations, sides and sizes
+    // are checked, and nothing of a file that fails a check is used.
+    static std::shared_ptr<WorldModelDataVO> parse(const std::string& text, std::string& error);
+};
+
+}  // namespace qm

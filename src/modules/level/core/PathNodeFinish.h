@@ -1,0 +1,15 @@
+#pragma once
+
+#include "modules/level/core/PathNode.h"
+
+namespace qm {
+
+// Finish pipe (code 5): reached only through its local UP side; the water goes on out of DOWN.
+class PathNodeFinish : public PathNode {
+  public:
+    PathNodeFinish();
+
+    static const ConnectionRules& rules();
+};
+
+}  // namespace qm

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "modules/level/core/PathNode.h"
+
+namespace qm {
+
+// Four-way pipe (code 9): water from any side leaves through the three others.
+class PathNodeFourWay : public PathNode {
+  public:
+    PathNodeFourWay();
+
+    static const ConnectionRules& rules();
+};
+
+}  // namespace qm

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qm {
+
+struct PopupPauseDataVO {
+    bool openedFromMainMenu = false;
+};
+
+}  // namespace qm
