@@ -2,10 +2,16 @@
 
 #include "StartUpCMD.h"
 #include "modules/keyboard/controller/BootstrapKeyboard.h"
+#include "modules/level/controller/BootstrapLevel.h"
+#include "modules/powerup/controller/BootstrapPowerUp.h"
 #include "modules/screenmanager/controller/BootstrapScreenManager.h"
+#include "modules/sound/controller/BootstrapSound.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/framework/Command.h"
+#include "screens/popups/alert/controller/BootstrapAlertPopup.h"
+#include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
+#include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
 
 namespace qm {
 
@@ -44,16 +50,16 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapCircleTransition", nullptr},
         {"BootstrapMainMenu", nullptr},
         {"BootstrapLevelDesignMenu", nullptr},
-        {"BootstrapLevel", nullptr},
-        {"BootstrapSound", nullptr},
+        {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
+        {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},
         {"BootstrapResources", nullptr},
-        {"BootstrapAlertPopup", nullptr},
-        {"BootstrapConfirmationPopup", nullptr},
+        {"BootstrapAlertPopup", step<BootstrapAlertPopup>("BootstrapAlertPopup")},
+        {"BootstrapConfirmationPopup", step<BootstrapConfirmationPopup>("BootstrapConfirmationPopup")},
         {"BootstrapLanguage", nullptr},
         {"BootstrapPipe", nullptr},
         {"BootstrapDB", nullptr},
         {"BootstrapPlayScreen", nullptr},
-        {"BootstrapPowerUp", nullptr},
+        {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
         {"BootstrapEndScreen", nullptr},
         {"BootStrapSkipLevelPopup", nullptr},
         {"BootStrapPausePopup", nullptr},
@@ -65,7 +71,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapWheelOfFortunePopup", nullptr},
         {"BootstrapParticle", nullptr},
         {"BootstrapKeyboard", step<BootstrapKeyboard>("BootstrapKeyboard")},
-        {"BootstrapDifficultyPopup", nullptr},
+        {"BootstrapDifficultyPopup", step<BootstrapDifficultyPopup>("BootstrapDifficultyPopup")},
         {"StartUpCMD", step<StartUpCMD>("StartUpCMD")},
     };
     return steps;

@@ -10,13 +10,15 @@
 #include "corvex/gameservices/GameServicesManager.h"
 #include "corvex/gameservices/GooglePlayGameServiceModel.h"
 #include "corvex/social/Facebook.h"
+#include "corvex/sound/SoundManager.h"
 #include "modules/level/controller/events/PauseEvent.h"
+#include "modules/resources/model/EmbedAssets.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
-#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Geometry.h"
@@ -24,11 +26,19 @@
 
 namespace qm {
 
-QuillmereMainFull::QuillmereMainFull(int fullScreenWidth, int fullScreenHeight,
-                                     const std::function<void(GameContext&)>& beforeStartup) {
+QuillmereMainFull::QuillmereMainFull(plat::Application& app,
+                                     const std::function<void(GameContext&)>& beforeStartup)
+    : _app(app) {
+    const double nativeW = app.nativeWidth();
+    const double nativeH = app.nativeHeight();
     // Every layout is made in a space 720 wide; its height follows the screen's aspect.
-    if (fullScreenWidth > 0 && fullScreenHeight > 0)
-        GameConfig::RESOLUTION.y = GameConfig::RESOLUTION.x * fullScreenHeight / fullScreenWidth;
+    if (nativeW > 0 && nativeH > 0) GameConfig::RESOLUTION.y = GameConfig::RESOLUTION.x * nativeH / nativeW;
+
+    // The backdrop over the whole screen, the splash centred on it at its own size.
+    auto& overlay = app.nativeOverlay();
+    QUAD = overlay.add(EmbedAssets::QUAD_IMAGE(), plat::Rectangle{0, 0, nativeW, nativeH});
+    plat::TexturePtr splash = EmbedAssets::SPLASH_IMAGE();
+    STAGE = overlay.add(splash, (nativeW - splash->width()) * 0.5, (nativeH - splash->height()) * 0.5);
 
     // Before the library starts, so no notice can be missed.
     auto& bus = APIManager::dispatcher;
@@ -39,23 +49,32 @@ QuillmereMainFull::QuillmereMainFull(int fullScreenWidth, int fullScreenHeight,
     bus.addEventListener(GooglePlayGameServiceModel::SCORE_SUBMITTED, this,
                          &QuillmereMainFull::onScoreSubmitted);
 
-    _stage = std::make_shared<plat::Stage>(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y);
+    plat::Stage& stage = app.stage();
+    stage.setStageSize(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y);
     _game = std::make_shared<Game>();
     if (beforeStartup) beforeStartup(_game->context());
     // The context starts here, as the root enters the stage.
-    _stage->addChild(_game);
+    stage.addChild(_game);
 
     // Root created: the design area covers the screen. As the design height follows the
     // screen's aspect this only scales; it comes after the screen manager's own fit and holds.
-    _viewport = plat::fitRectangle({0, 0, GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y},
-                                   {0, 0, double(fullScreenWidth), double(fullScreenHeight)},
-                                   plat::ScaleMode::NoBorder);
-    if (ScreenManager::viewportSink) ScreenManager::viewportSink(_viewport);
+    app.setViewport(plat::fitRectangle({0, 0, GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y},
+                                       {0, 0, nativeW, nativeH}, plat::ScaleMode::NoBorder));
+
+    app.setKeepAwake(true);
+    app.addEventListener(plat::Application::DEACTIVATE, this,
+                         &QuillmereMainFull::applicationDeactivateHandler);
+    app.addEventListener(plat::Application::ACTIVATE, this, &QuillmereMainFull::applicationActivateHandler);
 }
 
 QuillmereMainFull::~QuillmereMainFull() {
     APIManager::dispatcher.removeListenersOf(this);
-    // The context (and with it the save store) closes before the stage goes.
+    _app.removeListenersOf(this);
+    for (auto* picture : {&STAGE, &QUAD}) {
+        if (*picture && _app.nativeOverlay().contains(*picture)) _app.nativeOverlay().remove(*picture, true);
+        picture->reset();
+    }
+    // The context (and with it every model, the save store included) goes before the stage.
     if (_game) _game->removeFromParent();
     _game.reset();
 }
@@ -111,8 +130,8 @@ void QuillmereMainFull::onScoreSubmitted(plat::Event&) {
     GameConfig::willOpenLeaderBoardOnSignIn = false;
 }
 
-void QuillmereMainFull::applicationDeactivateHandler() {
-    if (setMute) setMute(true);
+void QuillmereMainFull::applicationDeactivateHandler(plat::Event&) {
+    SoundManager::instance().setMute(true);
     plat::Log::line("deactivated");
     // Before start-up has installed the dispatcher there is nothing to pause.
     if (!GameConfig::dispatcher) return;
@@ -120,9 +139,9 @@ void QuillmereMainFull::applicationDeactivateHandler() {
     GameConfig::dispatch(pause);
 }
 
-void QuillmereMainFull::applicationActivateHandler() {
+void QuillmereMainFull::applicationActivateHandler(plat::Event&) {
     applySilentSwitch();
-    if (setMute) setMute(false);
+    SoundManager::instance().setMute(false);
     plat::Log::line("activated");
 }
 

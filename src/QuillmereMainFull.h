@@ -3,13 +3,12 @@
 #include <functional>
 #include <memory>
 
+#include "platform/app/NativeOverlay.h"
 #include "platform/core/Trackable.h"
-#include "platform/geom/Geometry.h"
 
 namespace plat {
-class DisplayObject;
+class Application;
 class Event;
-class Stage;
 }  // namespace plat
 
 namespace qm {
@@ -18,15 +17,20 @@ class Game;
 class GameContext;
 struct FacebookProfile;
 
-// The document class: works out the design size from the screen, starts the display list with
-// the root Game, turns activation and deactivation into muting and a level pause, and turns the
+// The document class: works out the design size from the screen, shows the two start-up
+// pictures on the native layer, starts the display list with the root Game, keeps the device
+// awake, turns activation and deactivation into muting and a level pause, and turns the
 // outside-services library's notices into events of the game's bus.
 class QuillmereMainFull : public plat::Trackable {
   public:
-    // The screen's full size in pixels. `beforeStartup` runs on the new context just before it
-    // starts (tests and tools put stand-in modules in there).
-    QuillmereMainFull(int fullScreenWidth, int fullScreenHeight,
-                      const std::function<void(GameContext&)>& beforeStartup = {});
+    // The start-up pictures, on the native layer until the main menu removes and frees them.
+    static inline plat::NativeBitmapPtr STAGE;
+    static inline plat::NativeBitmapPtr QUAD;
+
+    // `beforeStartup` runs on the new context just before it starts (tests and tools put
+    // stand-in modules in there).
+    explicit QuillmereMainFull(plat::Application& app,
+                               const std::function<void(GameContext&)>& beforeStartup = {});
     ~QuillmereMainFull() override;
     QuillmereMainFull(const QuillmereMainFull&) = delete;
     QuillmereMainFull& operator=(const QuillmereMainFull&) = delete;
@@ -36,18 +40,12 @@ class QuillmereMainFull : public plat::Trackable {
     // The social profile callback: renames the player and fetches the profile picture.
     static void facebookProfileFetched(const FacebookProfile& profile);
 
-    void applicationActivateHandler();
-    void applicationDeactivateHandler();
+    void applicationActivateHandler(plat::Event& e);
+    void applicationDeactivateHandler(plat::Event& e);
     // The empty hook the activation calls first.
     void applySilentSwitch() {}
 
-    // Mutes or unmutes all sound (the sound manager installs it).
-    static inline std::function<void(bool)> setMute;
-
-    const std::shared_ptr<plat::Stage>& stage() const { return _stage; }
     const std::shared_ptr<Game>& game() const { return _game; }
-    // The display list's viewport in screen pixels.
-    const plat::Rectangle& viewport() const { return _viewport; }
 
   private:
     static void addCoin(int amount);
@@ -57,9 +55,8 @@ class QuillmereMainFull : public plat::Trackable {
     void userSignedIn(plat::Event& e);
     void onScoreSubmitted(plat::Event& e);
 
-    std::shared_ptr<plat::Stage> _stage;
+    plat::Application& _app;
     std::shared_ptr<Game> _game;
-    plat::Rectangle _viewport;
 };
 
 }  // namespace qm

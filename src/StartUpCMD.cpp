@@ -8,10 +8,12 @@
 #include "corvex/social/Facebook.h"
 #include "modules/db/controller/events/DbEvent.h"
 #include "modules/keyboard/model/KeyboardModel.h"
+#include "modules/resources/model/EmbedAssets.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/sound/model/SoundModel.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "screens/transitions/ScreenTransition.h"
@@ -20,6 +22,7 @@ namespace qm {
 
 void StartUpCMD::execute() {
     auto& screens = inject<ScreenManagerModel>();
+    inject<SoundModel>();
     // Made here by its first injection: from now on the Back key is handled.
     inject<KeyboardModel>();
 
@@ -55,6 +58,8 @@ void StartUpCMD::execute() {
     APIManager::instance().init();
 }
 
-void StartUpCMD::initializeEmbeddedAssets() {}
+void StartUpCMD::initializeEmbeddedAssets() {
+    EmbedAssets::Toonish font;
+}
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 #include "corvex/core/APIManager.h"
 #include "corvex/gameservices/GooglePlayGameServiceModel.h"
 #include "corvex/social/Facebook.h"
+#include "corvex/sound/SoundManager.h"
 #include "modules/level/controller/events/PauseEvent.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
@@ -23,6 +24,7 @@
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
 #include "platform/core/Log.h"
+#include "platform/testing/Harness.h"
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
 #include "support/TestScreens.h"
 
@@ -80,6 +82,8 @@ struct StartUpTest : ::testing::Test {
     }
     void TearDown() override {
         doc.reset();
+        harness.reset();
+        SoundManager::reset();
         APIManager::resetForTests();
         GameConfig::resetForLaunch();
         plat::Clock::main().reset();
@@ -112,18 +116,25 @@ struct StartUpTest : ::testing::Test {
             return std::string("pause ") + (p.isActivated() ? "true" : "false") + " " +
                    (p.triggeredFromDeactivater() ? "true" : "false");
         });
-        record(CoinEvent::ADD,
-               [](plat::Event& e) { return "coins +" + std::to_string(static_cast<CoinEvent&>(e).amount()); });
+        record(CoinEvent::ADD, [](plat::Event& e) {
+            return "coins +" + std::to_string(static_cast<CoinEvent&>(e).amount());
+        });
         record(SaveEvent::FACEBOOK_AVATAR,
                [](plat::Event& e) { return "avatar " + static_cast<SaveEvent&>(e).avatarId; });
     }
     void launch(int w = 1080, int h = 1920) {
-        doc = std::make_unique<QuillmereMainFull>(w, h, &StartUpTest::standIns);
+        plat::testing::Harness::Options options;
+        options.width = w;
+        options.height = h;
+        harness = std::make_unique<plat::testing::Harness>(options);
+        ASSERT_TRUE(harness->ok());
+        doc = std::make_unique<QuillmereMainFull>(harness->app(), &StartUpTest::standIns);
     }
     GameContext& context() { return doc->game()->context(); }
     ScreenManager& manager() { return *context().injector().get<ScreenManagerModel>().manager; }
 
     std::filesystem::path appDir;
+    std::unique_ptr<plat::testing::Harness> harness;
     std::unique_ptr<QuillmereMainFull> doc;
 };
 
@@ -215,9 +226,18 @@ TEST_F(StartUpTest, DesignHeightFollowsTheScreenAndTheViewportOnlyScales) {
         launch(s.w, s.h);
         EXPECT_DOUBLE_EQ(GameConfig::RESOLUTION.x, 720);
         EXPECT_DOUBLE_EQ(GameConfig::RESOLUTION.y, s.designHeight);
-        EXPECT_DOUBLE_EQ(doc->stage()->stageHeight(), s.designHeight);
-        EXPECT_EQ(doc->viewport(), (plat::Rectangle{0, 0, double(s.w), double(s.h)}));
+        EXPECT_DOUBLE_EQ(harness->stage().stageHeight(), s.designHeight);
+        EXPECT_EQ(harness->app().viewport(), (plat::Rectangle{0, 0, double(s.w), double(s.h)}));
+        // The start-up pictures: the backdrop over the whole screen, the splash centred.
+        ASSERT_TRUE(QuillmereMainFull::QUAD && QuillmereMainFull::STAGE);
+        EXPECT_EQ(QuillmereMainFull::QUAD->bounds(), (plat::Rectangle{0, 0, double(s.w), double(s.h)}));
+        const plat::NativeBitmap& splash = *QuillmereMainFull::STAGE;
+        EXPECT_DOUBLE_EQ(splash.x() + splash.width() / 2, s.w / 2.0);
+        EXPECT_DOUBLE_EQ(splash.y() + splash.height() / 2, s.h / 2.0);
+        EXPECT_DOUBLE_EQ(splash.width(), splash.texture()->width());
+        EXPECT_TRUE(harness->app().nativeOverlay().contains(QuillmereMainFull::STAGE));
         doc.reset();
+        harness.reset();
     }
 }
 
@@ -264,22 +284,22 @@ TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
 }
 
 TEST_F(StartUpTest, DeactivationMutesAndPausesActivationOnlyUnmutes) {
-    std::vector<bool> mutes;
-    QuillmereMainFull::setMute = [&](bool m) { mutes.push_back(m); };
     launch();
+    EXPECT_TRUE(harness->app().keepAwake());
     g_events.clear();
-    doc->applicationDeactivateHandler();
-    doc->applicationActivateHandler();
-    EXPECT_EQ(mutes, (std::vector<bool>{true, false}));
+    harness->app().dispatchEventWith(plat::Application::DEACTIVATE);
+    EXPECT_TRUE(SoundManager::instance().isMute());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pause true true"}));
+    harness->app().dispatchEventWith(plat::Application::ACTIVATE);
+    EXPECT_FALSE(SoundManager::instance().isMute());
     EXPECT_EQ(g_events, (std::vector<std::string>{"pause true true"}));
 
     // Before the start-up installed the dispatcher, a deactivation only mutes.
     GameConfig::dispatcher = nullptr;
     g_events.clear();
-    doc->applicationDeactivateHandler();
+    harness->app().dispatchEventWith(plat::Application::DEACTIVATE);
     EXPECT_TRUE(g_events.empty());
-    EXPECT_EQ(mutes.size(), 3u);
-    QuillmereMainFull::setMute = nullptr;
+    EXPECT_TRUE(SoundManager::instance().isMute());
 }
 
 TEST_F(StartUpTest, VersionComesFromTheBuild) {

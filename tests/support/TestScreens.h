@@ -8,6 +8,7 @@
 
 #include "corvex/analytics/AnalyticsManager.h"
 #include "platform/core/Clock.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/framework/Context.h"
 #include "platform/framework/Mediator.h"
@@ -17,16 +18,7 @@
 namespace qmtest {
 
 // A display object of a fixed size (bounds from its origin).
-class Box : public plat::DisplayObject {
-  public:
-    Box(double w, double h) : _w(w), _h(h) {}
-    plat::Rectangle getBounds(const plat::DisplayObject* targetSpace) const override {
-        return getTransformationMatrix(targetSpace).transformRect({0, 0, _w, _h});
-    }
-
-  private:
-    double _w, _h;
-};
+using Box = plat::Quad;
 
 // Where test screens note their hooks ("A.enter", "A.exit", "A.init").
 inline std::vector<std::string>& hookLog() {

@@ -3,8 +3,12 @@
 #include "GameConfig.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/framework/Context.h"
+#include "platform/input/KeyboardEvent.h"
 #include "screens/popups/confirmation/model/PopupConfirmationDataVO.h"
 
 namespace qm {
@@ -17,11 +21,26 @@ plat::ListenerKey exitPopupKey(const KeyboardModel* owner) {
 
 }  // namespace
 
-KeyboardModel::KeyboardModel(plat::Context& context) : _context(context) {}
+KeyboardModel::KeyboardModel(plat::Context& context) : _context(context) {
+    auto view = context.contextView();
+    plat::Stage* stage = view ? view->stage() : nullptr;
+    if (!stage) {
+        plat::Log::line("KeyboardModel: the context's view is not on a stage; no keys are heard");
+        return;
+    }
+    _stage = stage->sharedAs<plat::Stage>();
+    stage->addEventListener(plat::KeyboardEvent::KEY_DOWN, this, &KeyboardModel::onMainKeyDown);
+}
 
 KeyboardModel::~KeyboardModel() {
+    if (auto stage = _stage.lock())
+        stage->removeEventListener(plat::KeyboardEvent::KEY_DOWN, this, &KeyboardModel::onMainKeyDown);
     if (auto popup = _exitPopup.lock())
         popup->removeEventListener(plat::DisplayObject::REMOVED_FROM_STAGE, exitPopupKey(this));
+}
+
+void KeyboardModel::onMainKeyDown(plat::KeyboardEvent& e) {
+    handleKeyDown(e.keyCode, e);
 }
 
 void KeyboardModel::handleKeyDown(unsigned keyCode, plat::Event& e) {
@@ -79,8 +98,9 @@ void KeyboardModel::onExitPopupGone() {
 void KeyboardModel::exitGameCallback(bool answer) {
     GameConfig::isExitPopupActive = false;
     if (!answer) return;
-    if (applicationExit)
-        applicationExit();
+    // The frame loop ends after the current frame; the context and its models close with it.
+    if (auto* app = plat::Application::current())
+        app->exit();
     else
         plat::Log::line("KeyboardModel: no application to exit");
 }

@@ -8,6 +8,7 @@
 namespace plat {
 class Context;
 class Event;
+class KeyboardEvent;
 class Stage;
 }  // namespace plat
 
@@ -26,20 +27,20 @@ class KeyboardModel : public plat::Trackable {
     explicit KeyboardModel(plat::Context& context);
     ~KeyboardModel() override;
 
+    // Listens for the application's keys on the stage of the context's view.
     // Every key: Back may open the confirmation; every key's default action is cancelled and
     // the notice goes no further.
     void handleKeyDown(unsigned keyCode, plat::Event& e);
 
-    // Asks the application to end (the frame loop stops after the current dispatch).
-    static inline std::function<void()> applicationExit;
-
   private:
+    void onMainKeyDown(plat::KeyboardEvent& e);
     void exitGameCallback(bool answer);
     void watchExitPopup(const std::shared_ptr<PopupConfirmationDataVO>& record);
     void onExitPopupGone();
 
     plat::Context& _context;
     std::weak_ptr<ScreenBase> _exitPopup;
+    std::weak_ptr<plat::Stage> _stage;
 };
 
 }  // namespace qm

@@ -9,6 +9,9 @@
 #include "corvex/core/APIManager.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "platform/core/Log.h"
+#include "screens/popups/alert/view/PopupAlertVC.h"
+#include "screens/popups/confirmation/view/PopupConfirmationVC.h"
+#include "screens/popups/difficulty/view/PopupDifficultyVC.h"
 
 namespace qm {
 
@@ -31,7 +34,20 @@ using PopupFactory = std::function<ScreenBasePtr(const std::string& popupId, con
 // The popup view built for each identifier. Popups whose views are not part of the build yet
 // have no entry and are refused like any unknown identifier.
 const std::map<std::string, PopupFactory>& popupTable() {
-    static const std::map<std::string, PopupFactory> table = {};
+    static const std::map<std::string, PopupFactory> table = {
+        {ScreenManagerModel::ALERT,
+         [](const std::string& id, const std::any& p) {
+             return std::make_shared<PopupAlertVC>(recordOf<PopupAlertDataVO>(id, p));
+         }},
+        {ScreenManagerModel::CONFIRMATION,
+         [](const std::string& id, const std::any& p) {
+             return std::make_shared<PopupConfirmationVC>(recordOf<PopupConfirmationDataVO>(id, p));
+         }},
+        {ScreenManagerModel::DIFFICULTY,
+         [](const std::string& id, const std::any& p) {
+             return std::make_shared<PopupDifficultyVC>(recordOf<PopupDifficultyDataVO>(id, p));
+         }},
+    };
     return table;
 }
 

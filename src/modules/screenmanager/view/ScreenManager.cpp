@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "GameConfig.h"
+#include "platform/app/Application.h"
+#include "platform/app/ResizeEvent.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "screens/transitions/ScreenTransition.h"
 
@@ -21,20 +24,6 @@ std::string number(double v) {
     return s;
 }
 
-// The black layer under the popups: the size of the design area, taking every touch.
-class PopupBlocker : public plat::DisplayObject {
-  public:
-    PopupBlocker(double w, double h) : _w(w), _h(h) {}
-    plat::Rectangle getBounds(const plat::DisplayObject* targetSpace) const override {
-        plat::Matrix m = getTransformationMatrix(targetSpace);
-        return m.transformRect({0, 0, _w, _h});
-    }
-    unsigned color() const { return 0x000000; }
-
-  private:
-    double _w, _h;
-};
-
 }  // namespace
 
 ScreenManager::ScreenManager()
@@ -49,10 +38,18 @@ ScreenManager::ScreenManager()
     _root->addChild(_loadingLayer);
     _windowLayer->setVisible(false);
     _loadingLayer->setTouchable(true);
-    resizeViewport(static_cast<int>(GameConfig::RESOLUTION.x), static_cast<int>(GameConfig::RESOLUTION.y));
+    // The native size now; later ones come with the stage's resize events.
+    if (auto* app = plat::Application::current())
+        resizeViewport(app->nativeWidth(), app->nativeHeight());
+    else
+        resizeViewport(static_cast<int>(GameConfig::RESOLUTION.x),
+                       static_cast<int>(GameConfig::RESOLUTION.y));
 }
 
-ScreenManager::~ScreenManager() = default;
+ScreenManager::~ScreenManager() {
+    if (auto stage = _resizeStage.lock())
+        stage->removeEventListener(plat::ResizeEvent::RESIZE, this, &ScreenManager::onStageResize);
+}
 
 plat::Rectangle ScreenManager::viewport() {
     return g_viewport;
@@ -62,15 +59,21 @@ void ScreenManager::resizeViewport(int nativeWidth, int nativeHeight) {
     plat::Rectangle design{0, 0, GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y};
     plat::Rectangle screen{0, 0, static_cast<double>(nativeWidth), static_cast<double>(nativeHeight)};
     g_viewport = plat::fitRectangle(design, screen, plat::ScaleMode::NoBorder);
-    if (viewportSink) viewportSink(g_viewport);
+    if (auto* app = plat::Application::current()) app->setViewport(g_viewport);
     if (_currentScreen) _currentScreen->resize(nativeWidth, nativeHeight);
 }
 
-void ScreenManager::onStageResize(plat::Event&) {}
+void ScreenManager::onStageResize(plat::Event& e) {
+    if (auto* resize = dynamic_cast<plat::ResizeEvent*>(&e)) resizeViewport(resize->width, resize->height);
+}
 
 void ScreenManager::setDisplay(const std::shared_ptr<plat::DisplayObjectContainer>& container) {
     if (!container) return;
     container->addChild(_root);
+    if (plat::Stage* stage = container->stage(); stage && _resizeStage.expired()) {
+        _resizeStage = stage->sharedAs<plat::Stage>();
+        stage->addEventListener(plat::ResizeEvent::RESIZE, this, &ScreenManager::onStageResize);
+    }
 }
 
 void ScreenManager::setLoadingScreen(ScreenClass screenClass) {
@@ -178,7 +181,8 @@ void ScreenManager::showPopup(ScreenBasePtr popup, bool clearWindows, int time,
         return;
     }
     if (!_blocker) {
-        _blocker = std::make_shared<PopupBlocker>(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y);
+        // The black layer under the popups: the design area, taking every touch behind them.
+        _blocker = std::make_shared<plat::Quad>(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y, 0x000000);
         _blocker->setAlpha(0.6);
         _blocker->setTouchable(true);
         _windowLayer->addChildAt(_blocker, 0);

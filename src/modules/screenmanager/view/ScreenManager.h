@@ -14,6 +14,7 @@ class DisplayObject;
 class DisplayObjectContainer;
 class Event;
 class Sprite;
+class Stage;
 }  // namespace plat
 
 namespace qm {
@@ -49,10 +50,9 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     // Fits the design area over a native screen of this size (no border, centred) and tells
     // the current screen.
     void resizeViewport(int nativeWidth, int nativeHeight);
-    // The viewport last fitted, in native pixels (the slides move by it).
+    // The viewport last fitted, in native pixels (the slides move by it); it is handed to the
+    // running application.
     static plat::Rectangle viewport();
-    // Where fitted viewports go (the frame loop's renderer); unset in headless tests.
-    static inline std::function<void(const plat::Rectangle&)> viewportSink;
 
     // State, for the game's own checks and tests.
     int transitionCount() const { return _transitionCount; }
@@ -73,6 +73,8 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     void onScreenTransitionComplete();
     void dropPendingScreen(const ScreenBasePtr& screen);
     void onStageResize(plat::Event& e);
+
+    std::weak_ptr<plat::Stage> _resizeStage;
 
     std::shared_ptr<plat::Sprite> _root;
     std::shared_ptr<plat::Sprite> _baseLayer;
