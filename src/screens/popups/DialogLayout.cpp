@@ -6,9 +6,12 @@
 
 namespace qm::dialog {
 
-double bottomOf(const plat::TextField& field) { return field.y() + field.height(); }
+double bottomOf(const plat::TextField& field) {
+    return field.y() + field.height();
+}
 
-std::shared_ptr<plat::TextField> addHeader(plat::Sprite& container, double panelWidth, const std::string& text) {
+std::shared_ptr<plat::TextField> addHeader(plat::Sprite& container, double panelWidth,
+                                           const std::string& text) {
     auto header = std::make_shared<plat::TextField>(320, 60, text, GameConfig::MAIN_FONT, 40, WHITE);
     header->setHAlign(plat::HAlign::Center);
     header->setVAlign(plat::VAlign::Center);
@@ -23,7 +26,11 @@ std::shared_ptr<plat::TextField> addMessage(plat::Sprite& container, double pane
     auto message = std::make_shared<plat::TextField>(boxWidth, 36, text, GameConfig::MAIN_FONT, 26, WHITE);
     message->setHAlign(plat::HAlign::Center);
     message->setVAlign(plat::VAlign::Center);
+    // The box grows downwards with the wrapped text, never below its 36.
     message->setAutoSize(plat::TextAutoSize::Vertical);
+    double grown = message->boxHeight();
+    message->setAutoSize(plat::TextAutoSize::None);
+    message->setHeight(grown > 36 ? grown : 36);
     message->setPosition((panelWidth - boxWidth) / 2, bottomOf(above) + 20);
     container.addChild(message);
     return message;
