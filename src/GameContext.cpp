@@ -4,6 +4,7 @@
 #include "modules/keyboard/controller/BootstrapKeyboard.h"
 #include "modules/level/controller/BootstrapLevel.h"
 #include "modules/powerup/controller/BootstrapPowerUp.h"
+#include "modules/resources/controller/BootstrapResources.h"
 #include "modules/screenmanager/controller/BootstrapScreenManager.h"
 #include "modules/sound/controller/BootstrapSound.h"
 #include "platform/core/Log.h"
@@ -52,7 +53,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapLevelDesignMenu", nullptr},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
         {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},
-        {"BootstrapResources", nullptr},
+        {"BootstrapResources", step<BootstrapResources>("BootstrapResources")},
         {"BootstrapAlertPopup", step<BootstrapAlertPopup>("BootstrapAlertPopup")},
         {"BootstrapConfirmationPopup", step<BootstrapConfirmationPopup>("BootstrapConfirmationPopup")},
         {"BootstrapLanguage", nullptr},

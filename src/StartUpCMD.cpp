@@ -8,8 +8,10 @@
 #include "corvex/social/Facebook.h"
 #include "modules/db/controller/events/DbEvent.h"
 #include "modules/keyboard/model/KeyboardModel.h"
+#include "modules/resources/model/AssetList.h"
+#include "modules/resources/model/AssetManagerList.h"
+#include "modules/resources/model/AssetModel.h"
 #include "modules/resources/model/EmbedAssets.h"
-#include "modules/resources/model/IAssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
@@ -22,6 +24,7 @@ namespace qm {
 
 void StartUpCMD::execute() {
     auto& screens = inject<ScreenManagerModel>();
+    inject<AssetModel>();
     inject<SoundModel>();
     // Made here by its first injection: from now on the Back key is handled.
     inject<KeyboardModel>();
@@ -40,16 +43,17 @@ void StartUpCMD::execute() {
 
     initializeEmbeddedAssets();
 
+    // The texture-name to asset-store map.
+    AssetList assetList;
+
     screens.manager->setDisplay(context().contextView());
 
     ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
                                ScreenTransition::INSTANT);
     dispatch(mainMenu);
 
-    if (context().injector().hasMapping<IAssetModel>())
-        inject<IAssetModel>().loadAssetManagerByListName(PERMANENT_ASSET_MANAGER);
-    else
-        plat::Log::line("StartUpCMD: no asset model in this build; the permanent assets are not loaded");
+    // Finishes on a later frame, after everything below.
+    inject<AssetModel>().loadAssetManagerByListName(AssetManagerList::PERMANENT);
 
     // Synchronous: the save is applied before the assets can finish loading.
     DbEvent load(DbEvent::LOAD_GAME);

@@ -11,8 +11,6 @@ class StartUpCMD : public plat::Command {
   public:
     void execute() override;
 
-    static inline const std::string PERMANENT_ASSET_MANAGER = "PermanentAssetManager";
-
   private:
     void initializeEmbeddedAssets();
 };

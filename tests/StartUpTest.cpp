@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +10,14 @@
 #include "GameContext.h"
 #include "QuillmereMainFull.h"
 #include "Version.h"
+#include "controls/StateButton.h"
 #include "corvex/ad/VungleModel.h"
 #include "corvex/core/APIManager.h"
 #include "corvex/gameservices/GooglePlayGameServiceModel.h"
 #include "corvex/social/Facebook.h"
 #include "corvex/sound/SoundManager.h"
 #include "modules/level/controller/events/PauseEvent.h"
-#include "modules/resources/model/IAssetModel.h"
+#include "modules/resources/model/AssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
@@ -24,8 +26,10 @@
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
 #include "platform/core/Log.h"
+#include "platform/input/KeyboardEvent.h"
 #include "platform/testing/Harness.h"
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
+#include "screens/popups/confirmation/view/PopupConfirmationVC.h"
 #include "support/TestScreens.h"
 
 using namespace qm;
@@ -34,23 +38,6 @@ using namespace qmtest;
 namespace {
 
 std::vector<std::string> g_events;
-
-// The asset store finishes on a later frame: the loaded event first, the flag after it.
-class StandInAssetModel : public IAssetModel {
-  public:
-    void loadAssetManagerByListName(const std::string& listName) override {
-        g_events.push_back("load " + listName);
-        plat::Clock::main().callLater(40, [] {
-            plat::Event loaded("AssetModel_PermanentAssetsLoaded");
-            GameConfig::dispatch(loaded);
-            GameConfig::permanentAssetsLoaded = true;
-        });
-    }
-    std::shared_ptr<plat::Texture> getTexture(const std::string&) override { return nullptr; }
-    std::vector<std::shared_ptr<plat::Texture>> getTextures(const std::string&) override { return {}; }
-    void playSound(const std::string&, double, int) override {}
-    void stopSound(const std::string&) override {}
-};
 
 // Builds its content when the permanent assets are in, as the main menu does.
 class StandInMenu : public TestScreen {
@@ -93,7 +80,6 @@ struct StartUpTest : ::testing::Test {
 
     // What a test puts into the context before it starts.
     static void standIns(GameContext& ctx) {
-        ctx.injector().mapValue<IAssetModel>(std::make_shared<StandInAssetModel>());
         ctx.mediatorMap().mapView<StandInMenu, StandInMenuMed>();
         ctx.injector().get<ScreenManagerModel>().registerScreens(ScreenList::MAIN_MENU,
                                                                  screenClassOf<StandInMenu>());
@@ -182,7 +168,8 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     // Inside the start-up: the menu request, the asset load, the save load; nothing has
     // completed yet, even though every read is local.
     EXPECT_EQ(g_events, (std::vector<std::string>{"change ScreenList_MainMenu ScreenTransition_Instant",
-                                                  "load PermanentAssetManager", "DbEvent_LoadGame"}));
+                                                  "DbEvent_LoadGame"}));
+    EXPECT_NE(context().injector().get<AssetModel>().assetManager("PermanentAssetManager"), nullptr);
     EXPECT_FALSE(APIManager::isInitialized);
     EXPECT_FALSE(GameConfig::permanentAssetsLoaded);
     ASSERT_TRUE(GameConfig::dispatcher);
@@ -190,15 +177,23 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->visible());  // added hidden, waiting for its content
 
-    plat::Clock::main().advance(16);
-    // The library's configuration was read on the next turn and it announced its start; the
-    // game then asked for a sign-in.
+    // The handlers of the assets-loaded event still see the flag down.
+    bool flagInHandler = true;
+    context().eventDispatcher().addEventListener(
+        "AssetModel_PermanentAssetsLoaded", plat::ListenerKey::named(this, "flag"),
+        [&](plat::Event&) { flagInHandler = GameConfig::permanentAssetsLoaded; });
+
+    harness->advance(100);
+    // The library read its configuration on a later frame and announced its start; the game
+    // then asked for a sign-in. The assets came in on a later frame too (in either order).
     EXPECT_TRUE(APIManager::isInitialized);
-    plat::Clock::main().advance(50);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"change ScreenList_MainMenu ScreenTransition_Instant",
-                                                  "load PermanentAssetManager", "DbEvent_LoadGame",
-                                                  "apiManagerInitialised", "UserEvent_AttemptSignIn",
-                                                  "AssetModel_PermanentAssetsLoaded"}));
+    std::vector<std::string> later(g_events.begin() + 2, g_events.end());
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(later, (std::vector<std::string>{"AssetModel_PermanentAssetsLoaded", "UserEvent_AttemptSignIn",
+                                               "apiManagerInitialised"}));
+    auto api = std::find(g_events.begin(), g_events.end(), "apiManagerInitialised");
+    EXPECT_EQ(*(api + 1), "UserEvent_AttemptSignIn");
+    EXPECT_FALSE(flagInHandler);
     EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
     EXPECT_TRUE(menu->visible());
     EXPECT_EQ(hookLog(), (std::vector<std::string>{"Menu.init", "Menu.enter"}));
@@ -300,6 +295,35 @@ TEST_F(StartUpTest, DeactivationMutesAndPausesActivationOnlyUnmutes) {
     harness->app().dispatchEventWith(plat::Application::DEACTIVATE);
     EXPECT_TRUE(g_events.empty());
     EXPECT_TRUE(SoundManager::instance().isMute());
+}
+
+// Stands in for the save store: closed when the context goes.
+struct StandInSaveStore {
+    static inline int open = 0;
+    StandInSaveStore() { ++open; }
+    ~StandInSaveStore() { --open; }
+};
+
+TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
+    StandInSaveStore::open = 0;
+    plat::testing::Harness::Options options;
+    harness = std::make_unique<plat::testing::Harness>(options);
+    doc = std::make_unique<QuillmereMainFull>(harness->app(), [](GameContext& ctx) {
+        standIns(ctx);
+        ctx.injector().get<StandInSaveStore>();
+    });
+    harness->advance(100);  // the permanent assets are in
+    ASSERT_TRUE(GameConfig::permanentAssetsLoaded);
+    EXPECT_FALSE(harness->pressKey(plat::KeyboardEvent::BACK));
+    auto dialog = std::dynamic_pointer_cast<PopupConfirmationVC>(manager().topPopup());
+    ASSERT_NE(dialog, nullptr);
+    dialog->rightButton()->trigger();
+    ASSERT_TRUE(harness->app().exitRequested());
+    // The loop stops at once; the game then closes before the window.
+    EXPECT_EQ(harness->app().run(), 0);
+    EXPECT_EQ(StandInSaveStore::open, 1);
+    doc.reset();
+    EXPECT_EQ(StandInSaveStore::open, 0);
 }
 
 TEST_F(StartUpTest, VersionComesFromTheBuild) {

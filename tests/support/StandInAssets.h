@@ -13,7 +13,6 @@ namespace qmtest {
 // name gets a 64 x 64 square. Sound requests are noted.
 class StandInAssets : public qm::IAssetModel {
   public:
-    void loadAssetManagerByListName(const std::string& listName) override { loads.push_back(listName); }
     plat::TexturePtr getTexture(const std::string& name) override {
         static const std::map<std::string, std::pair<int, int>> sizes = {
             {"popup_bg_1", {256, 256}},       {"popup_coin_bg", {100, 50}}, {"obj_coin_front", {100, 100}},
@@ -29,7 +28,6 @@ class StandInAssets : public qm::IAssetModel {
     void playSound(const std::string& soundName, double, int) override { sounds.push_back(soundName); }
     void stopSound(const std::string&) override {}
 
-    std::vector<std::string> loads;
     std::vector<std::string> sounds;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameConfig.h"
+#include "platform/app/ResizeEvent.h"
 #include "platform/core/Log.h"
 #include "screens/transitions/ScreenTransition.h"
 #include "support/TestScreens.h"
@@ -219,6 +220,16 @@ TEST_F(ScreenManagerTest, NullScreenIsReportedAndChangesNothing) {
     EXPECT_TRUE(log.contains("ScreenManager.show() :: screen parameter cannot be null"));
     EXPECT_EQ(onDisplay(), (std::vector<std::string>{"A"}));
     EXPECT_EQ(manager.currentScreen(), screens["A"]);
+}
+
+TEST_F(ScreenManagerTest, StageResizeRefitsTheViewportAndTellsTheCurrentScreen) {
+    manager.show(screen("A"), 1, INSTANT);
+    plat::Log::Capture log;
+    plat::ResizeEvent resize(1440, 2560);
+    harness.stage->dispatchEvent(resize);
+    EXPECT_DOUBLE_EQ(ScreenManager::viewport().width, 1920);
+    EXPECT_DOUBLE_EQ(ScreenManager::viewport().height, 2560);
+    EXPECT_TRUE(log.contains("Resize 1440 2560"));
 }
 
 TEST_F(ScreenManagerTest, LayersInOrderAndViewportCoversTheScreen) {
