@@ -21,8 +21,9 @@ namespace qm {
 // (VungleModel::rewardFunction, Facebook::profileCallBack).
 //
 // In this build no outside service is wired in: init() reads the local configuration and
-// announces the start, and every manager operation is a silent no-op before the start and a
-// logged no-op after it.
+// announces the start. Before the start every manager operation does nothing; after it the ad
+// and game-service operations are logged no-ops and analytics goes to whichever analytics
+// services are registered (none yet).
 class APIManager : public plat::Trackable {
   public:
     static APIManager& instance();
