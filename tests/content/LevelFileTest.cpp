@@ -65,6 +65,7 @@ std::shared_ptr<WorldModelDataVO> loadAsTheGameDoes() {
         data = worlds.worldModelData();
     }
     ConfigDataLoader::instance().reset();
+    plat::Log::setEcho(false);
     if (before)
         ::setenv("QUILLMERE_APP_DIR", saved.c_str(), 1);
     else
@@ -227,8 +228,8 @@ struct PlayResult {
 // Plays a level with the engine on the virtual clock: each piece of the arrangement gets its taps
 // at the time `when` gives, and the prize wheel, when it opens, is closed again at once.
 template <class When>
-PlayResult play(const LevelDataVO& level, const BoardSolver::Solution& solution, When when) {
-    test::EngineFixture f;
+PlayResult playWith(test::EngineFixture& f, const LevelDataVO& level, const BoardSolver::Solution& solution,
+                    When when) {
     auto& board = f.startLevel(WorldModel::cloneLevelDataVO(level), kFillMs);
     std::vector<BoardSolver::Turn> turns = solution.turns;
     std::stable_sort(turns.begin(), turns.end(), [&](auto& a, auto& b) { return when(a) < when(b); });
@@ -259,6 +260,17 @@ PlayResult play(const LevelDataVO& level, const BoardSolver::Solution& solution,
         f.recorder->count(ScreenPopupEvent::SHOW_POPUP + "(ScreenManagerModel_Popup_WheelOfFortune)");
     run.stars = f.score().getStarRating();
     run.rush = f.recorder->count(GameEngineEvent::RUSH_MODE_ACTIVATED) > 0;
+    return run;
+}
+
+template <class When>
+PlayResult play(const LevelDataVO& level, const BoardSolver::Solution& solution, When when) {
+    PlayResult run;
+    {
+        test::EngineFixture f;
+        run = playWith(f, level, solution, when);
+    }
+    plat::Log::setEcho(false);  // the fixture turns the echo back on when it goes
     return run;
 }
 
