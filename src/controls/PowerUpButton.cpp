@@ -35,7 +35,7 @@ PowerUpButton::PowerUpButton(plat::TexturePtr nodeTexture, plat::TexturePtr icon
     _plus = addChild(std::make_shared<plat::Image>(orEmpty(std::move(plusTexture))));
     _plus->setTouchable(false);
     _plus->setPosition(w * 0.68, h * 0.66);
-    // The count sits on the plus badge's lower right.
+    // The count sits low on the left, clear of the plus badge.
     _count = addChild(
         std::make_shared<plat::TextField>(w * 0.4, h * 0.3, "", GameConfig::MAIN_FONT, 18, 0xffffff, true));
     _count->setHAlign(plat::HAlign::Center);
@@ -43,7 +43,7 @@ PowerUpButton::PowerUpButton(plat::TexturePtr nodeTexture, plat::TexturePtr icon
     _count->setAutoScale(true);
     _count->setShadow(plat::TextShadow::slight());
     _count->setTouchable(false);
-    _count->setPosition(w * 0.84 - _count->width() / 2, h * 0.84 - _count->height() / 2);
+    _count->setPosition(w * 0.2 - _count->width() / 2, h * 0.84 - _count->height() / 2);
 }
 
 PowerUpButton::~PowerUpButton() = default;

@@ -72,7 +72,8 @@ void StoreButton::addDecoration(plat::TexturePtr texture, std::string text, bool
     // Over the top corner, half outside the button.
     auto deco = addChild(std::make_shared<plat::Image>(std::move(texture)));
     deco->setTouchable(false);
-    const double w = _skin->width();
+    const double w = _skin->width(), h = _skin->height();
+    if (deco->height() > h * 0.7) deco->setScale(h * 0.7 / deco->height());
     deco->setPosition(left ? -deco->width() * 0.25 : w - deco->width() * 0.75, -deco->height() * 0.35);
     if (text.empty()) return;
     auto t = addChild(label(deco->width() * 0.8, deco->height() * 0.5, std::move(text), 26));
