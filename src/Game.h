@@ -18,6 +18,8 @@ class Game : public plat::Sprite {
     GameContext& context() { return *_context; }
 
   private:
+    void onAddedToStage(plat::Event& e);
+
     std::unique_ptr<GameContext> _context;
 };
 

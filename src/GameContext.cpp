@@ -2,7 +2,9 @@
 
 #include "StartUpCMD.h"
 #include "modules/keyboard/controller/BootstrapKeyboard.h"
+#include "modules/language/controller/BootstrapLanguage.h"
 #include "modules/level/controller/BootstrapLevel.h"
+#include "modules/particle/controller/BootstrapParticle.h"
 #include "modules/powerup/controller/BootstrapPowerUp.h"
 #include "modules/resources/controller/BootstrapResources.h"
 #include "modules/screenmanager/controller/BootstrapScreenManager.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/framework/Command.h"
+#include "screens/circletransition/controller/BootstrapCircleTransition.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
@@ -48,7 +51,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
     // A module's bootstrap joins by filling its mapping in; the order never changes.
     static const std::vector<StartupStep> steps = {
         {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
-        {"BootstrapCircleTransition", nullptr},
+        {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
         {"BootstrapMainMenu", nullptr},
         {"BootstrapLevelDesignMenu", nullptr},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
@@ -56,7 +59,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapResources", step<BootstrapResources>("BootstrapResources")},
         {"BootstrapAlertPopup", step<BootstrapAlertPopup>("BootstrapAlertPopup")},
         {"BootstrapConfirmationPopup", step<BootstrapConfirmationPopup>("BootstrapConfirmationPopup")},
-        {"BootstrapLanguage", nullptr},
+        {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
         {"BootstrapPipe", nullptr},
         {"BootstrapDB", nullptr},
         {"BootstrapPlayScreen", nullptr},
@@ -70,7 +73,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapLevelSelectScreen", nullptr},
         {"BootstrapUser", nullptr},
         {"BootstrapWheelOfFortunePopup", nullptr},
-        {"BootstrapParticle", nullptr},
+        {"BootstrapParticle", step<BootstrapParticle>("BootstrapParticle")},
         {"BootstrapKeyboard", step<BootstrapKeyboard>("BootstrapKeyboard")},
         {"BootstrapDifficultyPopup", step<BootstrapDifficultyPopup>("BootstrapDifficultyPopup")},
         {"StartUpCMD", step<StartUpCMD>("StartUpCMD")},

@@ -9,6 +9,7 @@
 #include "modules/db/controller/events/DbEvent.h"
 #include "modules/keyboard/model/KeyboardModel.h"
 #include "modules/resources/model/AssetList.h"
+#include "modules/ui/GameUI.h"
 #include "modules/resources/model/AssetManagerList.h"
 #include "modules/resources/model/AssetModel.h"
 #include "modules/resources/model/EmbedAssets.h"
@@ -42,6 +43,8 @@ void StartUpCMD::execute() {
     };
 
     initializeEmbeddedAssets();
+
+    GameUI::setGetTexture(inject<AssetModel>().textureLookup());
 
     // The texture-name to asset-store map.
     AssetList assetList;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "screens/circletransition/view/CircleTransitionVC.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +166,14 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
         if (s.map) expected.push_back(s.name);
     EXPECT_EQ(context().executedStartupSteps(), expected);
     EXPECT_EQ(context().executedStartupSteps().back(), "StartUpCMD");
+    // After the start-up the root holds the circle overlay, with its mediator.
+    auto root = context().contextView();
+    ASSERT_NE(root, nullptr);
+    std::shared_ptr<plat::DisplayObject> overlay;
+    for (auto& c : root->children())
+        if (dynamic_cast<CircleTransitionVC*>(c.get())) overlay = c;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(context().mediatorMap().hasMediatorForView(*overlay));
 
     // Inside the start-up: the menu request, the asset load, the save load; nothing has
     // completed yet, even though every read is local.

@@ -4,28 +4,23 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Texture.h"
+#include "controls/ButtonBase.h"
 
 namespace plat {
 class Image;
 class TextField;
-class TouchEvent;
 }  // namespace plat
 
 namespace qm {
 
-// A push button drawn from a texture with an optional caption over it. A tap (a touch that
-// began on it and ended over it) raises "triggered" while the button is enabled; the down
-// texture, when given, shows while it is pressed.
-class StateButton : public plat::Sprite {
-public:
-    static inline const std::string TRIGGERED = "triggered";
-
-    // The third and fifth textures and the flag are kept but not drawn.
-    explicit StateButton(plat::TexturePtr upTexture, std::string caption = "", plat::TexturePtr thirdTexture = nullptr,
-                         plat::TexturePtr downTexture = nullptr, plat::TexturePtr fifthTexture = nullptr,
-                         bool flag = false);
+// A push button drawn from a texture, with an optional caption centred over it. The down
+// texture shows while it is pressed (the third one stands in when there is no down texture;
+// without either the texture darkens); the fifth shows while it is disabled.
+class StateButton : public ButtonBase {
+  public:
+    explicit StateButton(plat::TexturePtr upTexture, std::string caption = "",
+                         plat::TexturePtr thirdTexture = nullptr, plat::TexturePtr downTexture = nullptr,
+                         plat::TexturePtr fifthTexture = nullptr, bool flag = false);
 
     const std::string& text() const;
     void setText(std::string caption);
@@ -37,25 +32,29 @@ public:
     void setFontColor(std::uint32_t rgb);
     std::uint32_t textureTint() const { return _tint; }
     void setTextureTint(std::uint32_t rgb);
-    bool enabled() const { return _enabled; }
-    void setEnabled(bool on);
     // The caption's inner margin in pixels; lays the caption out again.
     void setMargin(double pixels);
+    double margin() const { return _margin; }
+    // Kept as given; it changes nothing drawn.
+    bool flag() const { return _flag; }
 
-    // Raises "triggered" as a tap would (tests, keyboard shortcuts); nothing while disabled.
-    void trigger();
+    // The texture shown now (tests, layout).
+    const plat::TexturePtr& shownTexture() const;
+    const std::shared_ptr<plat::TextField>& caption() const { return _caption; }
 
-private:
-    void onTouch(plat::TouchEvent& e);
-    void showPressed(bool pressed);
+  protected:
+    void showPressed(bool pressed) override;
+    void showEnabled(bool enabled) override;
+
+  private:
+    void refreshSkin();
     void layoutCaption();
 
-    plat::TexturePtr _up, _down, _third, _fifth;
+    plat::TexturePtr _up, _third, _down, _fifth;
     bool _flag;
     std::shared_ptr<plat::Image> _skin;
     std::shared_ptr<plat::TextField> _caption;
     std::uint32_t _tint = 0xffffff;
-    bool _enabled = true;
     double _margin = 0;
 };
 
