@@ -130,7 +130,7 @@ namespace qm {
     X(POWERUP_TIME_SMALL, "Time_Small")                               \
     X(POWERUP_UNDO_SMALL, "Undo_Small")                               \
     X(POWERUP_CROSS_SMALL, "4way_Small")                              \
-    /* piece effects: selection, lock chain */                        \
+    /* pipe effects: selection, lock chain */                         \
     X(SELECT_TILE_EFFECT_4, "selecttileeffect4")                      \
     X(SELECT_TILE_EFFECT_2, "selecttileeffect2")                      \
     X(SELECT_TILE_ANIM, "selectanim")                                 \
