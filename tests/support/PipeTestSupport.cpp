@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "modules/level/controller/events/GameEngineEvent.h"
+#include "modules/level/model/TileTypes.h"
 #include "modules/pipe/controller/BootstrapPipe.h"
 #include "modules/pipe/controller/events/PipeModeEvent.h"
-#include "modules/level/model/TileTypes.h"
 #include "modules/pipe/view/Pipe4WayVC.h"
 #include "modules/pipe/view/PipeCoinedVC.h"
 #include "modules/pipe/view/PipeDeadEndVC.h"
@@ -113,12 +113,14 @@ PipeFixture::PipeFixture(int mode) {
     for (const std::string* type :
          {&PipeEvent::PIPE_FILLED, &PipeEvent::PIPE_STARTED_TO_FILL, &PipeEvent::PIPE_ROTATE_COMPLETED}) {
         const std::string t = *type;
-        context.eventDispatcher().addEventListener(t, plat::ListenerKey::named(this, t), [this, t](plat::Event& e) {
-            auto& p = static_cast<PipeEvent&>(e);
-            std::string line = t + " " + std::to_string(p.rowIndex()) + " " + std::to_string(p.columnIndex());
-            if (t == PipeEvent::PIPE_FILLED) line += " " + std::to_string(p.filledInputDir());
-            _bus.push_back(line);
-        });
+        context.eventDispatcher().addEventListener(
+            t, plat::ListenerKey::named(this, t), [this, t](plat::Event& e) {
+                auto& p = static_cast<PipeEvent&>(e);
+                std::string line =
+                    t + " " + std::to_string(p.rowIndex()) + " " + std::to_string(p.columnIndex());
+                if (t == PipeEvent::PIPE_FILLED) line += " " + std::to_string(p.filledInputDir());
+                _bus.push_back(line);
+            });
     }
     setMode(mode);
 }
@@ -175,10 +177,12 @@ ViewEvents::ViewEvents(PipeBaseVC& view) : _view(view) {
     });
     view.addEventListener(PipeBaseVC::PIPE_STARTED_TO_FILL, key("started"),
                           [this](plat::Event&) { _lines.push_back("started"); });
-    view.addEventListener(PipeBaseVC::PIPE_EMPTY, key("empty"), [this](plat::Event&) { _lines.push_back("empty"); });
+    view.addEventListener(PipeBaseVC::PIPE_EMPTY, key("empty"),
+                          [this](plat::Event&) { _lines.push_back("empty"); });
     view.addEventListener(PipeBaseVC::PIPE_ROTATED, key("rotated"),
                           [this](plat::Event&) { _lines.push_back("rotated"); });
-    view.addEventListener(PipeBaseVC::STAR_PARTICLE, key("star"), [this](plat::Event&) { _lines.push_back("star"); });
+    view.addEventListener(PipeBaseVC::STAR_PARTICLE, key("star"),
+                          [this](plat::Event&) { _lines.push_back("star"); });
 }
 
 ViewEvents::~ViewEvents() {

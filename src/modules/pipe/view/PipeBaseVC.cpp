@@ -24,8 +24,12 @@ constexpr double PI = std::numbers::pi;
 constexpr FilledFlags ALL_SIDES{true, true, true, true};
 constexpr FilledFlags NO_SIDE{false, false, false, false};
 
-plat::TweenEngine& tweens() { return plat::TweenEngine::main(); }
-plat::Juggler& juggler() { return plat::Juggler::main(); }
+plat::TweenEngine& tweens() {
+    return plat::TweenEngine::main();
+}
+plat::Juggler& juggler() {
+    return plat::Juggler::main();
+}
 
 plat::TweenVars alphaTo(double alpha) {
     plat::TweenVars v;
@@ -71,8 +75,8 @@ void PipeBaseVC::setCurrentRotation(long long rotation) {
 
 // ---- building blocks ----
 
-void PipeBaseVC::buildLayers(IAssetModel& assetModel, unsigned type, const std::string& base, const std::string& red,
-                             const std::string& cyan) {
+void PipeBaseVC::buildLayers(IAssetModel& assetModel, unsigned type, const std::string& base,
+                             const std::string& red, const std::string& cyan) {
     _assetModel = &assetModel;
     _type = type;
     _basePipe = makeImage(base);
@@ -209,8 +213,9 @@ void PipeBaseVC::fadeOutAndDispose(const plat::ImagePtr& image, double seconds) 
     tweens().to(image.get(), seconds, std::move(v));
 }
 
-std::shared_ptr<plat::TextInput> PipeBaseVC::makeInput(const std::string& text, double x, double y, double width,
-                                                       const std::string& restrict, int maxChars) {
+std::shared_ptr<plat::TextInput> PipeBaseVC::makeInput(const std::string& text, double x, double y,
+                                                       double width, const std::string& restrict,
+                                                       int maxChars) {
     auto input = std::make_shared<plat::TextInput>(width, 40, GameConfig::MAIN_FONT_FAMILY, 36, 0xffffff);
     input->textField().setHAlign(plat::HAlign::Center);
     input->textField().setVAlign(plat::VAlign::Center);
@@ -440,7 +445,9 @@ void PipeBaseVC::wiggleCycle() {
 
 void PipeBaseVC::selectModeActivated() {
     if (isDisposed() || isLocked || !_selectModeEffect) return;
-    if (_type == TileTypes::PIPE_START || _type == TileTypes::PIPE_FINISH || _type == TileTypes::PIPE_FOUR_WAY) return;
+    if (_type == TileTypes::PIPE_START || _type == TileTypes::PIPE_FINISH ||
+        _type == TileTypes::PIPE_FOUR_WAY)
+        return;
     const double d = 0.1 * (rowIndex + columnIndex) + 0.2;
     _selectModeEffect->setRotation(-_pipe->rotation());
     plat::Clock::main().cancel(_highlightCall);
@@ -589,8 +596,8 @@ void PipeBaseVC::addTextInput() {
 }
 
 void PipeBaseVC::activateInput(bool isActive) {
-    for (auto* input : {&indexText1, &directionText1, &indexText2, &directionText2, &worldIdInput, &levelIdInput,
-                        &totalStarInput})
+    for (auto* input : {&indexText1, &directionText1, &indexText2, &directionText2, &worldIdInput,
+                        &levelIdInput, &totalStarInput})
         if (*input) (*input)->setAlpha(isActive ? 1 : 0);
 }
 

@@ -14,7 +14,9 @@
 namespace qm {
 
 namespace {
-plat::TweenEngine& tweens() { return plat::TweenEngine::main(); }
+plat::TweenEngine& tweens() {
+    return plat::TweenEngine::main();
+}
 constexpr int SHINE_FRAME = 9;  // the prize rests here between shines
 
 plat::TweenVars alphaTo(double alpha) {

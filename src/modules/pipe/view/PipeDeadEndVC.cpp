@@ -7,7 +7,8 @@
 namespace qm {
 
 void PipeDeadEndVC::initialize(IAssetModel& assetModel) {
-    buildLayers(assetModel, TileTypes::PIPE_DEAD_END, AssetList::DEAD_END_BASE, AssetList::DEAD_END_BASE_RED, AssetList::DEAD_END_BASE_CYAN);
+    buildLayers(assetModel, TileTypes::PIPE_DEAD_END, AssetList::DEAD_END_BASE, AssetList::DEAD_END_BASE_RED,
+                AssetList::DEAD_END_BASE_CYAN);
     addFillClips({{Directions::RIGHT, AssetList::DEAD_END_RIGHT_ANIM_PREFIX}});
     centrePivot();
     addAdditionalContents();

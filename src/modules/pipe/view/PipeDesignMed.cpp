@@ -38,7 +38,8 @@ void PipeDesignMed::onRegister() {
 }
 
 void PipeDesignMed::onRemove() {
-    if (_lockIcon) _lockIcon->removeEventListener(plat::TouchEvent::TOUCH, this, &PipeDesignMed::onLockClicked);
+    if (_lockIcon)
+        _lockIcon->removeEventListener(plat::TouchEvent::TOUCH, this, &PipeDesignMed::onLockClicked);
 }
 
 void PipeDesignMed::setTaps(bool on) {
@@ -49,7 +50,8 @@ void PipeDesignMed::setTaps(bool on) {
 }
 
 bool PipeDesignMed::answersTaps() const {
-    return view().hasListener(plat::TouchEvent::TOUCH, const_cast<PipeDesignMed*>(this), &PipeDesignMed::onPipeClick);
+    return view().hasListener(plat::TouchEvent::TOUCH, const_cast<PipeDesignMed*>(this),
+                              &PipeDesignMed::onPipeClick);
 }
 
 plat::Point PipeDesignMed::rootLocation(const plat::Touch& touch) {

@@ -7,7 +7,8 @@
 namespace qm {
 
 void PipeFinishVC::initialize(IAssetModel& assetModel) {
-    buildLayers(assetModel, TileTypes::PIPE_FINISH, AssetList::FINISH_BASE, AssetList::FINISH_BASE_RED, AssetList::FINISH_BASE_CYAN);
+    buildLayers(assetModel, TileTypes::PIPE_FINISH, AssetList::FINISH_BASE, AssetList::FINISH_BASE_RED,
+                AssetList::FINISH_BASE_CYAN);
     addFillClips({{Directions::UP, AssetList::FINISH_ANIM_PREFIX}});
     centrePivot();
     addAdditionalContents();

@@ -6,7 +6,8 @@
 namespace qm {
 
 void PipeLVC::initialize(IAssetModel& assetModel) {
-    buildLayers(assetModel, TileTypes::PIPE_L, AssetList::L_BASE, AssetList::L_BASE_RED, AssetList::L_BASE_CYAN);
+    buildLayers(assetModel, TileTypes::PIPE_L, AssetList::L_BASE, AssetList::L_BASE_RED,
+                AssetList::L_BASE_CYAN);
     addFillClips({{Directions::LEFT, AssetList::L_LEFT_ANIM_PREFIX},
                   {Directions::DOWN, AssetList::L_DOWN_ANIM_PREFIX}});
     centrePivot();

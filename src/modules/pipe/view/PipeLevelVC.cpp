@@ -17,7 +17,9 @@
 namespace qm {
 
 namespace {
-plat::TweenEngine& tweens() { return plat::TweenEngine::main(); }
+plat::TweenEngine& tweens() {
+    return plat::TweenEngine::main();
+}
 
 plat::TweenVars alphaTo(double alpha) {
     plat::TweenVars v;
@@ -34,8 +36,8 @@ void PipeLevelVC::addLevelInfo(int world, int level) {
     _worldId = world;
     _levelId = level;
     if (levelCountTf) levelCountTf->removeFromParent(true);
-    levelCountTf = std::make_shared<plat::TextField>(120, 80, std::to_string(level + 1), GameConfig::MAIN_FONT, 50,
-                                                     0xffffff);
+    levelCountTf = std::make_shared<plat::TextField>(120, 80, std::to_string(level + 1),
+                                                     GameConfig::MAIN_FONT, 50, 0xffffff);
     levelCountTf->setHAlign(plat::HAlign::Center);
     levelCountTf->setVAlign(plat::VAlign::Center);
     levelCountTf->setAutoScale(true);
@@ -158,7 +160,8 @@ void PipeLevelVC::onAnimComplete(int realDirection) {
 void PipeLevelVC::unlockEffect() {
     AnalyticLogDataVO data;
     data.category = "Unlock_Level";
-    data.action = "Level_ID : " + std::to_string(_levelId + 1) + " World_ID : " + std::to_string(_worldId + 1);
+    data.action =
+        "Level_ID : " + std::to_string(_levelId + 1) + " World_ID : " + std::to_string(_worldId + 1);
     data.value = 1;
     data.param["action"] = data.action;
     APIManager::instance().analyticsManager().logEvent(data);
@@ -186,8 +189,10 @@ void PipeLevelVC::unlockEffect() {
     shrink.delay = 0.65;
     tweens().to(_godRays.get(), 0.25, std::move(shrink));
 
-    tweens().delayedCall(LOCK_FLY_AT, [this] { flyLock(); }, this, this);
-    tweens().delayedCall(TAPS_AT, [this] { addClickListener(); }, this, this);
+    tweens().delayedCall(
+        LOCK_FLY_AT, [this] { flyLock(); }, this, this);
+    tweens().delayedCall(
+        TAPS_AT, [this] { addClickListener(); }, this, this);
 }
 
 void PipeLevelVC::flyLock() {

@@ -19,16 +19,13 @@
 #include "modules/pipe/view/PipeWorldUnlockVC.h"
 #include "modules/resources/model/AssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
+#include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/model/UserModel.h"
 #include "platform/input/TouchEvent.h"
 #include "screens/popups/unlockworld/model/PopupUnlockWorldDataVO.h"
 
 namespace qm {
-
-namespace {
-const std::string UNLOCK_WORLD_POPUP = "ScreenManagerModel_Popup_UnlockWorld";
-}  // namespace
 
 void PipeMed::onRegister() {
     PipeBaseVC& v = view();
@@ -114,7 +111,8 @@ void PipeMed::onEmpty(plat::Event&) {
 }
 
 void PipeMed::starBurst(double x, double y) {
-    ParticleEvent burst(ParticleEvent::ADD_STAR, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 30);
+    ParticleEvent burst(ParticleEvent::ADD_STAR, static_cast<int>(std::lround(x)),
+                        static_cast<int>(std::lround(y)), 30);
     dispatch(burst);
 }
 
@@ -143,7 +141,7 @@ void PipeMed::onUnlockClicked(plat::Event&) {
     data->unlockStarAmount = need;
     data->worldId = world;
     data->coinAmount = gate->coinAmount;
-    ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, UNLOCK_WORLD_POPUP, data);
+    ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, ScreenManagerModel::UNLOCK_WORLD, data);
     dispatch(show);
 }
 
@@ -240,7 +238,8 @@ void PipeMed::onUpdateTime(GameEngineTimerEvent& e) {
 
 void PipeMed::onWorldUnlocked(UnlockWorldEvent& e) {
     auto* gate = dynamic_cast<PipeWorldUnlockVC*>(&view());
-    if (gate && gate->worldId >= 0 && static_cast<std::uint32_t>(gate->worldId) == e.worldId()) gate->unlocked();
+    if (gate && gate->worldId >= 0 && static_cast<std::uint32_t>(gate->worldId) == e.worldId())
+        gate->unlocked();
 }
 
 }  // namespace qm

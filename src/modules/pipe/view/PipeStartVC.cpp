@@ -12,7 +12,9 @@
 namespace qm {
 
 namespace {
-plat::TweenEngine& tweens() { return plat::TweenEngine::main(); }
+plat::TweenEngine& tweens() {
+    return plat::TweenEngine::main();
+}
 }  // namespace
 
 PipeStartVC::~PipeStartVC() {
@@ -23,7 +25,8 @@ void PipeStartVC::initialize(IAssetModel& assetModel) {
     buildLayers(assetModel, TileTypes::PIPE_START, AssetList::START_BASE, AssetList::START_BASE_RED,
                 AssetList::START_BASE_CYAN);
     auto clip = makeFillClip(AssetList::START_ANIM_PREFIX);
-    for (int side : {Directions::LEFT, Directions::RIGHT, Directions::UP, Directions::DOWN}) fileClip(side, clip);
+    for (int side : {Directions::LEFT, Directions::RIGHT, Directions::UP, Directions::DOWN})
+        fileClip(side, clip);
     centrePivot();
     _valve = makeImage(AssetList::START_VALVE_BG);
     _valve->alignPivotCenter();

@@ -6,7 +6,8 @@
 namespace qm {
 
 void PipeTCrossVC::initialize(IAssetModel& assetModel) {
-    buildLayers(assetModel, TileTypes::PIPE_T_CROSS, AssetList::T_CROSS_BASE, AssetList::T_CROSS_BASE_RED, AssetList::T_CROSS_BASE_CYAN);
+    buildLayers(assetModel, TileTypes::PIPE_T_CROSS, AssetList::T_CROSS_BASE, AssetList::T_CROSS_BASE_RED,
+                AssetList::T_CROSS_BASE_CYAN);
     addFillClips({{Directions::LEFT, AssetList::T_CROSS_LEFT_ANIM_PREFIX},
                   {Directions::RIGHT, AssetList::T_CROSS_RIGHT_ANIM_PREFIX},
                   {Directions::DOWN, AssetList::T_CROSS_DOWN_ANIM_PREFIX}});

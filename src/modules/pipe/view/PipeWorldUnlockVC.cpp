@@ -15,7 +15,9 @@
 namespace qm {
 
 namespace {
-plat::TweenEngine& tweens() { return plat::TweenEngine::main(); }
+plat::TweenEngine& tweens() {
+    return plat::TweenEngine::main();
+}
 
 plat::TweenVars alphaTo(double alpha) {
     plat::TweenVars v;
@@ -161,7 +163,8 @@ void PipeWorldUnlockVC::addUnlockPop() {
     _unlockContainer->addChild(_unlockImage);
     _unlockContainer->addChild(_unlockImageText);
     const double pw = _unlockImage->width(), ph = _unlockImage->height();
-    _unlockImageText->setPosition((pw - _unlockImageText->width()) / 2, (ph - _unlockImageText->height()) / 2);
+    _unlockImageText->setPosition((pw - _unlockImageText->width()) / 2,
+                                  (ph - _unlockImageText->height()) / 2);
     _unlockContainer->setPivot(pw / 2, ph / 2);
     // Near the left edge of the map the pointer points from the right.
     if (columnIndex <= 1) {
@@ -208,9 +211,9 @@ void PipeWorldUnlockVC::unlocked() {
     };
     tweens().to(_unlockContainer.get(), 1, std::move(shrink));
 
-    for (plat::DisplayObject* item : {static_cast<plat::DisplayObject*>(_worldTf.get()),
-                                      static_cast<plat::DisplayObject*>(_coinTf.get()),
-                                      static_cast<plat::DisplayObject*>(_star.get())}) {
+    for (plat::DisplayObject* item :
+         {static_cast<plat::DisplayObject*>(_worldTf.get()), static_cast<plat::DisplayObject*>(_coinTf.get()),
+          static_cast<plat::DisplayObject*>(_star.get())}) {
         if (!item) continue;
         std::weak_ptr<plat::DisplayObject> weak = item->sharedAs<plat::DisplayObject>();
         plat::TweenVars out = alphaTo(0);
@@ -239,9 +242,9 @@ void PipeWorldUnlockVC::addTextInput() {
 void PipeWorldUnlockVC::dispose() {
     if (isDisposed()) return;
     for (plat::DisplayObject* item :
-         {static_cast<plat::DisplayObject*>(_unlockContainer.get()), static_cast<plat::DisplayObject*>(_worldTf.get()),
-          static_cast<plat::DisplayObject*>(_coinTf.get()), static_cast<plat::DisplayObject*>(_star.get()),
-          static_cast<plat::DisplayObject*>(_water.get())})
+         {static_cast<plat::DisplayObject*>(_unlockContainer.get()),
+          static_cast<plat::DisplayObject*>(_worldTf.get()), static_cast<plat::DisplayObject*>(_coinTf.get()),
+          static_cast<plat::DisplayObject*>(_star.get()), static_cast<plat::DisplayObject*>(_water.get())})
         if (item) tweens().killTweensOf(item);
     dropLabels();
     for (auto* img : {&_unlockImage, &_unlockImageText, &_tGlow, &_bGlow})

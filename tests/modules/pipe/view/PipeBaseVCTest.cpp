@@ -282,7 +282,8 @@ TEST_F(PipeBaseVCTest, SelectionSkipsLockedAndIrreplaceablePiecesAndWavesFromThe
     auto finish = f.place<PipeFinishVC>(0, 2);
     auto cross = f.place<Pipe4WayVC>(0, 3);
     auto straight = f.place<PipeStraightVC>(2, 3, 1);
-    for (auto* p : std::initializer_list<PipeBaseVC*>{lockedT.get(), start.get(), finish.get(), cross.get(), straight.get()})
+    for (auto* p : std::initializer_list<PipeBaseVC*>{lockedT.get(), start.get(), finish.get(), cross.get(),
+                                                      straight.get()})
         p->selectModeActivated();
     // d = 0.1 x (2 + 3) + 0.2 = 0.7 s for the straight piece.
     f.run(690);
@@ -296,7 +297,8 @@ TEST_F(PipeBaseVCTest, SelectionSkipsLockedAndIrreplaceablePiecesAndWavesFromThe
     f.run(1000);
     EXPECT_DOUBLE_EQ(straight->selectModeEffect()->alpha(), 1);
     EXPECT_TRUE(plat::Juggler::main().contains(straight->selectModeEffect().get()));
-    for (auto* p : std::initializer_list<PipeBaseVC*>{lockedT.get(), start.get(), finish.get(), cross.get()}) {
+    for (auto* p :
+         std::initializer_list<PipeBaseVC*>{lockedT.get(), start.get(), finish.get(), cross.get()}) {
         EXPECT_DOUBLE_EQ(p->selectModeEffectBase()->alpha(), 0);
         EXPECT_DOUBLE_EQ(p->selectModeEffect()->alpha(), 0);
     }

@@ -12,8 +12,8 @@
 #include "modules/pipe/view/PipeWorldUnlockVC.h"
 #include "modules/resources/model/AssetList.h"
 #include "platform/display/Image.h"
-#include "platform/testing/Harness.h"
 #include "platform/support/TestFonts.h"
+#include "platform/testing/Harness.h"
 #include "support/PipeTestSupport.h"
 
 using namespace qm;
@@ -118,12 +118,12 @@ TEST(PipeBoardRender, EveryPieceEmptyAndFilledShowsWaterExactlyWhereItWasFilled)
             const double x0 = column * 120, y0 = row * 120 + 60;
             for (auto [x, y] : c.water) {
                 std::uint32_t px = h.pixelAtStage(x0 + x, y0 + y);
-                EXPECT_EQ(isWater(px), filled == 1)
-                    << "code " << c.code << (filled ? " filled" : " empty") << " at " << x << "," << y << " rgba "
-                    << std::hex << px;
+                EXPECT_EQ(isWater(px), filled == 1) << "code " << c.code << (filled ? " filled" : " empty")
+                                                    << " at " << x << "," << y << " rgba " << std::hex << px;
             }
             for (auto [x, y] : c.dry)
-                EXPECT_FALSE(isWater(h.pixelAtStage(x0 + x, y0 + y))) << "code " << c.code << " at " << x << "," << y;
+                EXPECT_FALSE(isWater(h.pixelAtStage(x0 + x, y0 + y)))
+                    << "code " << c.code << " at " << x << "," << y;
         }
     }
 }

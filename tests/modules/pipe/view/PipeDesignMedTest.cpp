@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "modules/pipe/view/PipeDesignMed.h"
+#include "modules/pipe/view/PipeDoubleStraightVC.h"
 #include "modules/pipe/view/PipeLVC.h"
 #include "modules/pipe/view/PipeLevelVC.h"
 #include "modules/pipe/view/PipeStraightVC.h"
 #include "modules/pipe/view/PipeTCrossVC.h"
 #include "modules/pipe/view/PipeWorldUnlockVC.h"
-#include "modules/pipe/view/PipeDoubleStraightVC.h"
 #include "screens/leveldesign/controller/events/LevelDesignEvent.h"
 #include "support/PipeTestSupport.h"
 
@@ -26,7 +26,8 @@ struct PipeDesignMedTest : ::testing::Test {
     std::vector<PipeBaseVC*> drags;
     void listenDrags() {
         f.context.eventDispatcher().on<LevelDesignEvent>(
-            LevelDesignEvent::PIPE_LONG_CLICKED, plat::ListenerKey::named(this, "d"), [this](LevelDesignEvent& e) {
+            LevelDesignEvent::PIPE_LONG_CLICKED, plat::ListenerKey::named(this, "d"),
+            [this](LevelDesignEvent& e) {
                 drags.push_back(std::any_cast<std::shared_ptr<PipeBaseVC>>(e.param()).get());
             });
     }
@@ -64,15 +65,15 @@ TEST_F(PipeDesignMedTest, DragCallbacksSetByTheEditorTakeOverFromTheNextMove) {
     auto t = f.place<PipeTCrossVC>(2, 2);
     t->isDragActive = true;
     int moves = 0, ends = 0;
-    f.context.eventDispatcher().on<LevelDesignEvent>(LevelDesignEvent::PIPE_LONG_CLICKED,
-                                                     plat::ListenerKey::named(this, "d"), [&](LevelDesignEvent&) {
-                                                         t->pipeTouchMoveFunction = [&](plat::Touch&) { ++moves; };
-                                                         t->pipeTouchEndFunction = [&] {
-                                                             ++ends;
-                                                             t->pipeTouchMoveFunction = nullptr;
-                                                             t->pipeTouchEndFunction = nullptr;
-                                                         };
-                                                     });
+    f.context.eventDispatcher().on<LevelDesignEvent>(
+        LevelDesignEvent::PIPE_LONG_CLICKED, plat::ListenerKey::named(this, "d"), [&](LevelDesignEvent&) {
+            t->pipeTouchMoveFunction = [&](plat::Touch&) { ++moves; };
+            t->pipeTouchEndFunction = [&] {
+                ++ends;
+                t->pipeTouchMoveFunction = nullptr;
+                t->pipeTouchEndFunction = nullptr;
+            };
+        });
     drag(*t, 40, 0);  // 10 px a move: the second move starts the drag
     EXPECT_EQ(moves, 2);
     EXPECT_EQ(ends, 1);
@@ -157,7 +158,8 @@ TEST_F(PipeDesignMedTest, FillsAreReportedEvenForWorldMapPiecesAndStopTapsUntilU
     f.dispatch(fill);
     EXPECT_FALSE(med(*s)->answersTaps());
     f.run(FILL_MS + 50);
-    EXPECT_EQ(f.bus(), (std::vector<std::string>{"PipeEvent_pipeStartedToFill 3 1", "PipeEvent_pipeFilled 3 1 2"}));
+    EXPECT_EQ(f.bus(),
+              (std::vector<std::string>{"PipeEvent_pipeStartedToFill 3 1", "PipeEvent_pipeFilled 3 1 2"}));
     PipeEvent unlockAll(PipeEvent::UNLOCK_ALL_PIPES, -1, -1, -1);
     f.dispatch(unlockAll);
     EXPECT_TRUE(med(*s)->answersTaps());

@@ -31,7 +31,9 @@ constexpr double FILL_MS = 750;
 
 struct PipeMedTest : ::testing::Test {
     PipeFixture f;
-    PipeMed* med(PipeBaseVC& v) { return dynamic_cast<PipeMed*>(f.context.mediatorMap().retrieveMediator(v)); }
+    PipeMed* med(PipeBaseVC& v) {
+        return dynamic_cast<PipeMed*>(f.context.mediatorMap().retrieveMediator(v));
+    }
     void send(const std::string& type, int row = -1, int column = -1, int side = -1) {
         PipeEvent e(type, row, column, side);
         f.dispatch(e);
@@ -193,7 +195,8 @@ TEST_F(PipeMedTest, CoinPipeGetsTheCoinOnlyWhereTheRewardWasUsedAndPaysOneCoin) 
     send(PipeEvent::ADD_REWARD);
     EXPECT_EQ(paid->rewardType(), PipeCoinedVC::COIN);
     std::vector<std::uint32_t> amounts;
-    f.context.eventDispatcher().on<CoinEvent>(CoinEvent::ADD_COIN_TO_SCORE_MODEL, plat::ListenerKey::named(this, "c"),
+    f.context.eventDispatcher().on<CoinEvent>(CoinEvent::ADD_COIN_TO_SCORE_MODEL,
+                                              plat::ListenerKey::named(this, "c"),
                                               [&](CoinEvent& e) { amounts.push_back(e.amount()); });
     paid->playForward(U, true);
     EXPECT_EQ(amounts, (std::vector<std::uint32_t>{1}));
@@ -201,8 +204,8 @@ TEST_F(PipeMedTest, CoinPipeGetsTheCoinOnlyWhereTheRewardWasUsedAndPaysOneCoin) 
 }
 
 TEST_F(PipeMedTest, ValveJittersInTheLastSecondsAndStopsWhenTheClockGoesUpOrTheLevelEnds) {
-    for (const std::string& end :
-         {GameEngineEvent::LEVEL_COMPLETED, GameEngineEvent::END_NODE_FINDED, GameEngineEvent::PIPES_EXPLODED}) {
+    for (const std::string& end : {GameEngineEvent::LEVEL_COMPLETED, GameEngineEvent::END_NODE_FINDED,
+                                   GameEngineEvent::PIPES_EXPLODED}) {
         SCOPED_TRACE(end);
         auto start = f.place<PipeStartVC>(0, 0);
         tick(5);
@@ -264,8 +267,8 @@ TEST_F(PipeMedTest, GateTapOpensTheWorldForEnoughStarsOrOffersItForEightyCoins) 
         std::string popupId;
         f.context.eventDispatcher().on<UnlockWorldEvent>(
             UnlockWorldEvent::UNLOCK, plat::ListenerKey::named(this, "u"), [&](UnlockWorldEvent& e) {
-                raised.push_back("unlock " + std::to_string(e.worldId()) + " " + std::to_string(e.starAmount()) +
-                                 " " + std::to_string(e.coinAmount()));
+                raised.push_back("unlock " + std::to_string(e.worldId()) + " " +
+                                 std::to_string(e.starAmount()) + " " + std::to_string(e.coinAmount()));
             });
         f.context.eventDispatcher().on<ScreenPopupEvent>(
             ScreenPopupEvent::SHOW_POPUP, plat::ListenerKey::named(this, "p"), [&](ScreenPopupEvent& e) {
@@ -321,8 +324,8 @@ TEST_F(PipeMedTest, UnlockedEventOpensOnlyTheGateOfThatWorld) {
 
 TEST_F(PipeMedTest, StarBurstsStandLeftOfTheLevelPipeAndAboveTheGate) {
     std::vector<std::pair<int, int>> bursts;
-    f.context.eventDispatcher().on<ParticleEvent>(ParticleEvent::ADD_STAR, plat::ListenerKey::named(this, "s"),
-                                                  [&](ParticleEvent& e) {
+    f.context.eventDispatcher().on<ParticleEvent>(ParticleEvent::ADD_STAR,
+                                                  plat::ListenerKey::named(this, "s"), [&](ParticleEvent& e) {
                                                       EXPECT_EQ(e.amount(), 30);
                                                       bursts.emplace_back(e.pX(), e.pY());
                                                   });

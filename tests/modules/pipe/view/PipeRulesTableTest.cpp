@@ -55,14 +55,15 @@ TEST(PipeRulesTable, FillClipsAgreeWithTheFlowGraphForEveryCodeRotationAndSide) 
             PathNode* node = graph.createNodeByType(tile, 0, 0);
             ASSERT_NE(node, nullptr) << code;
             for (int side = 0; side < 4; ++side) {
-                SCOPED_TRACE("code " + std::to_string(code) + " rotation " + std::to_string(rotation) + " real side " +
-                             std::to_string(side));
+                SCOPED_TRACE("code " + std::to_string(code) + " rotation " + std::to_string(rotation) +
+                             " real side " + std::to_string(side));
                 auto piece = newPiece(code);
                 piece->setCurrentRotation(rotation);
                 piece->initialize(*f.assets);
                 int reported = -1;
-                piece->addEventListener(PipeBaseVC::PIPE_FILLED, plat::ListenerKey::named(&reported, "r"),
-                                        [&](plat::Event& e) { reported = static_cast<PipeFilledEvent&>(e).dir(); });
+                piece->addEventListener(
+                    PipeBaseVC::PIPE_FILLED, plat::ListenerKey::named(&reported, "r"),
+                    [&](plat::Event& e) { reported = static_cast<PipeFilledEvent&>(e).dir(); });
                 piece->playForward(side, true);
 
                 const int local = Directions::realToLocal(side, rotation);

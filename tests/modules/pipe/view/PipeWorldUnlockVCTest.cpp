@@ -46,8 +46,12 @@ TEST_F(PipeWorldUnlockVCTest, AnimatedFillRisesToTheShareOfStarsAndReportsOnlyAn
     };
     // A gate asking for no star counts as met: full, and (with no star held) it reports, so the
     // map's water passes it.
-    for (const Case& c : std::vector<Case>{{60, 45, 90, false}, {60, 60, 120, true}, {60, 75, 120, false},
-                                           {0, 0, 120, true}, {0, 5, 120, false}, {7, 2, 34, false}}) {
+    for (const Case& c : std::vector<Case>{{60, 45, 90, false},
+                                           {60, 60, 120, true},
+                                           {60, 75, 120, false},
+                                           {0, 0, 120, true},
+                                           {0, 5, 120, false},
+                                           {7, 2, 34, false}}) {
         SCOPED_TRACE(std::to_string(c.have) + " of " + std::to_string(c.need));
         auto g = gate(c.need, c.have);
         ViewEvents ev(*g);

@@ -29,7 +29,8 @@ struct PipesWithEngine : ::testing::Test {
         f.context.commandMap().execute<BootstrapLevel>();
         f.context.commandMap().execute<BootstrapPowerUp>();
         f.context.eventDispatcher().on<GameEngineEvent>(
-            GameEngineEvent::LEVEL_COMPLETED, plat::ListenerKey::named(this, "done"), [this](GameEngineEvent& e) {
+            GameEngineEvent::LEVEL_COMPLETED, plat::ListenerKey::named(this, "done"),
+            [this](GameEngineEvent& e) {
                 finishes.push_back(e.levelFinishData() ? e.levelFinishData()->finishType : 99);
             });
         // The play screen: a finished turn is a move and a fresh snapshot.
@@ -108,11 +109,7 @@ struct PipesWithEngine : ::testing::Test {
 // Start at the top, down through a double straight, a bend to the right, a T that splits into a
 // coin pipe and a four-way, which feeds a dead end, a double L and the finish.
 const std::vector<std::string> SOLVED{
-    "S0 .  .  .",
-    "H0 .  .  .",
-    "L2 T0 C3 .",
-    "D0 X0 J0 .",
-    ".  F0 .  .",
+    "S0 .  .  .", "H0 .  .  .", "L2 T0 C3 .", "D0 X0 J0 .", ".  F0 .  .",
 };
 
 }  // namespace
@@ -121,7 +118,8 @@ TEST_F(PipesWithEngine, WaterRunsThroughEveryKindOfPieceToTheFinishAndTheLevelSu
     start(SOLVED);
     for (int i = 0; i < 120 && finishes.empty(); ++i) f.run(500);
     EXPECT_EQ(finishes, (std::vector<std::uint32_t>{LevelFinishTypes::SUCCESSFUL}));
-    for (auto [r, c] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}, {4, 1}})
+    for (auto [r, c] : std::vector<std::pair<int, int>>{
+             {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}, {4, 1}})
         EXPECT_TRUE(full(r, c)) << r << "," << c;
     // The double straight holds water in its vertical channel only, the double L in the entered one.
     EXPECT_EQ(at(1, 0).filledDirections, (FilledFlags{false, false, true, true}));

@@ -29,9 +29,9 @@ struct PieceClasses {
     }
 };
 
-using AllPieces = PieceClasses<PipeTCrossVC, PipeLVC, PipeStraightVC, PipeDeadEndVC, PipeStartVC, PipeFinishVC,
-                               PipeDoubleStraightVC, PipeDoubleLVC, Pipe4WayVC, PipeLevelVC, PipeWorldUnlockVC,
-                               PipeCoinedVC>;
+using AllPieces = PieceClasses<PipeTCrossVC, PipeLVC, PipeStraightVC, PipeDeadEndVC, PipeStartVC,
+                               PipeFinishVC, PipeDoubleStraightVC, PipeDoubleLVC, Pipe4WayVC, PipeLevelVC,
+                               PipeWorldUnlockVC, PipeCoinedVC>;
 
 }  // namespace
 
