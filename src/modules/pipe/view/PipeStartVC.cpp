@@ -81,6 +81,7 @@ void PipeStartVC::cyanAnim(int realDir) {
             plat::Point at = _overEffectLayer->localToGlobal({_valve->x(), _valve->y()});
             double angle = _pipe->rotation() + rotation() + _valve->rotation();
             stage->addChild(_valve);
+            _valve->setTouchable(false);
             _valve->setPosition(at.x, at.y);
             _valve->setRotation(angle);
         }

@@ -38,6 +38,23 @@ TEST_F(BoardPiecesTest, PiecesThatTurnOnlyInTheEditorsTakeTheFlagAtInitialisatio
     }
 }
 
+TEST_F(BoardPiecesTest, FillClipsKeepTheFrameRateReadAtInitialisation) {
+    GameConfig::pipeAnimFPS = 16;  // the world map's rate
+    auto map = f.place<PipeTCrossVC>(0, 0);
+    GameConfig::pipeAnimFPS = 40;  // the play screen's
+    auto play = f.place<PipeTCrossVC>(0, 1);
+    EXPECT_DOUBLE_EQ(map->anims().at(L)->fps(), 16);
+    EXPECT_DOUBLE_EQ(play->anims().at(L)->fps(), 40);
+    ViewEvents mev(*map), pev(*play);
+    map->playForward(L);
+    play->playForward(L);
+    f.run(FILL_MS + 50);
+    EXPECT_EQ(pev.count("filled"), 1u);
+    EXPECT_EQ(mev.count("filled"), 0u);
+    f.run(30 * 1000.0 / 16 - FILL_MS);
+    EXPECT_EQ(mev.count("filled"), 1u);
+}
+
 TEST_F(BoardPiecesTest, TCrossTurnedTwiceTakesWaterFromAboveThroughItsBottomClip) {
     auto t = f.loose<PipeTCrossVC>(2);
     t->playForward(U);
