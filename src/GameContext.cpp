@@ -5,6 +5,7 @@
 #include "modules/language/controller/BootstrapLanguage.h"
 #include "modules/level/controller/BootstrapLevel.h"
 #include "modules/particle/controller/BootstrapParticle.h"
+#include "modules/pipe/controller/BootstrapPipe.h"
 #include "modules/powerup/controller/BootstrapPowerUp.h"
 #include "modules/resources/controller/BootstrapResources.h"
 #include "modules/screenmanager/controller/BootstrapScreenManager.h"
@@ -60,7 +61,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapAlertPopup", step<BootstrapAlertPopup>("BootstrapAlertPopup")},
         {"BootstrapConfirmationPopup", step<BootstrapConfirmationPopup>("BootstrapConfirmationPopup")},
         {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
-        {"BootstrapPipe", nullptr},
+        {"BootstrapPipe", step<BootstrapPipe>("BootstrapPipe")},
         {"BootstrapDB", nullptr},
         {"BootstrapPlayScreen", nullptr},
         {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
