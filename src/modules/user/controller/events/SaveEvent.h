@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Event.h"
+
+namespace qm {
+
+// Asks for the player's profile picture to be downloaded and stored.
+class SaveEvent : public plat::Event {
+  public:
+    static inline const std::string FACEBOOK_AVATAR = "SaveEvent_FacebookAvatar";
+
+    SaveEvent(std::string type, std::string avatarId)
+        : plat::Event(std::move(type)), _avatarId(std::move(avatarId)) {}
+
+    // The social profile's id, as the network sent it (not trusted).
+    const std::string& avatarId() const { return _avatarId; }
+
+  private:
+    std::string _avatarId;
+};
+
+}  // namespace qm
