@@ -16,7 +16,9 @@ DisplayObject::~DisplayObject() {
     Clock::main().cancelAll(this);
 }
 
-void DisplayObject::setRotation(double radians) { _rotation = normalizeAngle(radians); }
+void DisplayObject::setRotation(double radians) {
+    _rotation = normalizeAngle(radians);
+}
 
 void DisplayObject::alignPivotCenter() {
     Rectangle b = getBounds(this);
@@ -33,6 +35,9 @@ Matrix DisplayObject::transformationMatrix() const {
     m = m.then(s);
     if (_rotation != 0) {
         double c = std::cos(_rotation), sn = std::sin(_rotation);
+        // Quarter turns exactly, so turned pieces stay on whole pixels.
+        if (std::abs(c) < 1e-12) c = 0, sn = sn > 0 ? 1 : -1;
+        if (std::abs(sn) < 1e-12) sn = 0, c = c > 0 ? 1 : -1;
         m = m.then(Matrix{c, sn, -sn, c, 0, 0});
     }
     m.tx += _x;
@@ -55,28 +60,40 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     Matrix m = getTransformationMatrix(targetSpace);
+    if (auto b = contentBounds(m)) return *b;
     return {m.tx, m.ty, 0, 0};
 }
 
-double DisplayObject::width() const { return getBounds(static_cast<const DisplayObject*>(_parent)).width; }
-double DisplayObject::height() const { return getBounds(static_cast<const DisplayObject*>(_parent)).height; }
+std::optional<Rectangle> DisplayObject::contentBounds(const Matrix&) const {
+    return std::nullopt;
+}
+
+double DisplayObject::width() const {
+    return getBounds(static_cast<const DisplayObject*>(_parent)).width;
+}
+double DisplayObject::height() const {
+    return getBounds(static_cast<const DisplayObject*>(_parent)).height;
+}
 
 void DisplayObject::setWidth(double w) {
     // Scale from the unscaled width, so setting works from any current scale.
     double keepScale = _scaleX;
     _scaleX = 1;
     double natural = width();
-    _scaleX = natural != 0 ? w / natural : keepScale;
+    // A mirrored object stays mirrored.
+    _scaleX = natural != 0 ? std::copysign(w / natural, keepScale) : keepScale;
 }
 
 void DisplayObject::setHeight(double h) {
     double keepScale = _scaleY;
     _scaleY = 1;
     double natural = height();
-    _scaleY = natural != 0 ? h / natural : keepScale;
+    _scaleY = natural != 0 ? std::copysign(h / natural, keepScale) : keepScale;
 }
 
-Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).transform(local); }
+Point DisplayObject::localToGlobal(Point local) const {
+    return getTransformationMatrix(nullptr).transform(local);
+}
 
 Point DisplayObject::globalToLocal(Point global) const {
     return getTransformationMatrix(nullptr).inverted().transform(global);
@@ -84,7 +101,8 @@ Point DisplayObject::globalToLocal(Point global) const {
 
 DisplayObject* DisplayObject::hitTest(Point local) {
     if (!_visible || !_touchable) return nullptr;
-    return getBounds(this).contains(local.x, local.y) ? this : nullptr;
+    auto b = contentBounds(Matrix{});
+    return b && b->contains(local.x, local.y) ? this : nullptr;
 }
 
 DisplayObject* DisplayObject::root() {
@@ -117,7 +135,9 @@ void DisplayObject::dispose() {
 
 void DisplayObject::render(RenderSupport&, double) {}
 
-EventDispatcher* DisplayObject::bubbleParent() const { return _parent; }
+EventDispatcher* DisplayObject::bubbleParent() const {
+    return _parent;
+}
 
 void DisplayObject::notifyAddedToStage() {
     if (Stage* s = stage()) s->announceAdded(*this);
@@ -130,34 +150,58 @@ void DisplayObject::notifyRemovedFromStage() {
 }
 
 bool DisplayObject::getTweenValue(std::string_view p, double& out) const {
-    if (p == "x") out = _x;
-    else if (p == "y") out = _y;
-    else if (p == "scaleX") out = _scaleX;
-    else if (p == "scaleY") out = _scaleY;
-    else if (p == "scale") out = _scaleX;
-    else if (p == "rotation") out = _rotation;
-    else if (p == "alpha") out = _alpha;
-    else if (p == "pivotX") out = _pivotX;
-    else if (p == "pivotY") out = _pivotY;
-    else if (p == "width") out = width();
-    else if (p == "height") out = height();
-    else return false;
+    if (p == "x")
+        out = _x;
+    else if (p == "y")
+        out = _y;
+    else if (p == "scaleX")
+        out = _scaleX;
+    else if (p == "scaleY")
+        out = _scaleY;
+    else if (p == "scale")
+        out = _scaleX;
+    else if (p == "rotation")
+        out = _rotation;
+    else if (p == "alpha")
+        out = _alpha;
+    else if (p == "pivotX")
+        out = _pivotX;
+    else if (p == "pivotY")
+        out = _pivotY;
+    else if (p == "width")
+        out = width();
+    else if (p == "height")
+        out = height();
+    else
+        return false;
     return true;
 }
 
 bool DisplayObject::setTweenValue(std::string_view p, double v) {
-    if (p == "x") _x = v;
-    else if (p == "y") _y = v;
-    else if (p == "scaleX") _scaleX = v;
-    else if (p == "scaleY") _scaleY = v;
-    else if (p == "scale") _scaleX = _scaleY = v;
-    else if (p == "rotation") setRotation(v);
-    else if (p == "alpha") setAlpha(v);
-    else if (p == "pivotX") _pivotX = v;
-    else if (p == "pivotY") _pivotY = v;
-    else if (p == "width") setWidth(v);
-    else if (p == "height") setHeight(v);
-    else return false;
+    if (p == "x")
+        _x = v;
+    else if (p == "y")
+        _y = v;
+    else if (p == "scaleX")
+        _scaleX = v;
+    else if (p == "scaleY")
+        _scaleY = v;
+    else if (p == "scale")
+        _scaleX = _scaleY = v;
+    else if (p == "rotation")
+        setRotation(v);
+    else if (p == "alpha")
+        setAlpha(v);
+    else if (p == "pivotX")
+        _pivotX = v;
+    else if (p == "pivotY")
+        _pivotY = v;
+    else if (p == "width")
+        setWidth(v);
+    else if (p == "height")
+        setHeight(v);
+    else
+        return false;
     return true;
 }
 

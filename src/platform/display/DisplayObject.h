@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/EventDispatcher.h"
@@ -17,8 +18,10 @@ enum class BlendMode { Auto, Normal, Add, Multiply, Screen, None };
 
 // A node of the display tree. Objects are held by shared_ptr (a container owns its children);
 // the parent link is a plain pointer, cleared when the child leaves.
-class DisplayObject : public EventDispatcher, public Tweenable, public std::enable_shared_from_this<DisplayObject> {
-public:
+class DisplayObject : public EventDispatcher,
+                      public Tweenable,
+                      public std::enable_shared_from_this<DisplayObject> {
+  public:
     static inline const std::string ADDED = "added";
     static inline const std::string ADDED_TO_STAGE = "addedToStage";
     static inline const std::string REMOVED = "removed";
@@ -58,18 +61,23 @@ public:
     BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(BlendMode m) { _blendMode = m; }
 
-    // Size in the parent's space; setting it rescales the object.
+    // Size in the parent's space; setting it rescales the object (sized widgets such as
+    // nine-slice images and text fields change their own size instead).
     double width() const;
     double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     // This object's own transform (pivot, scale, rotation, position).
     Matrix transformationMatrix() const;
     // From this object's space into `targetSpace` (nullptr: the root's space).
     Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
-    // Bounds in `targetSpace` (nullptr: the root's space; this: own space).
+    // Bounds in `targetSpace` (nullptr: the root's space; this: own space). An object without
+    // content (an empty container) has an empty rectangle at its origin.
     virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+    // Bounds of what this object draws, after `toSpace` (its own space to the target space);
+    // nothing for an object without content. Containers unite their children.
+    virtual std::optional<Rectangle> contentBounds(const Matrix& toSpace) const;
     Point localToGlobal(Point local) const;
     Point globalToLocal(Point global) const;
 
@@ -101,13 +109,13 @@ public:
         return std::dynamic_pointer_cast<T>(shared_from_this());
     }
 
-protected:
+  protected:
     EventDispatcher* bubbleParent() const override;
     // Stage notices, sent to the whole subtree by the container that gained or lost it.
     virtual void notifyAddedToStage();
     virtual void notifyRemovedFromStage();
 
-private:
+  private:
     friend class DisplayObjectContainer;
 
     double _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;

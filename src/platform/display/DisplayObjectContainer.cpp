@@ -91,19 +91,17 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
     return false;
 }
 
-Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
-    if (_children.empty()) return DisplayObject::getBounds(targetSpace);
-    Rectangle r;
-    bool first = true;
+std::optional<Rectangle> DisplayObjectContainer::contentBounds(const Matrix& toSpace) const {
+    std::optional<Rectangle> r;
     for (auto& c : _children) {
-        Rectangle b = c->getBounds(targetSpace);
-        if (first) {
+        auto b = c->contentBounds(c->transformationMatrix().then(toSpace));
+        if (!b) continue;  // empty containers add nothing
+        if (!r) {
             r = b;
-            first = false;
         } else {
-            double l = std::min(r.x, b.x), t = std::min(r.y, b.y);
-            double rr = std::max(r.right(), b.right()), bb = std::max(r.bottom(), b.bottom());
-            r = {l, t, rr - l, bb - t};
+            double l = std::min(r->x, b->x), t = std::min(r->y, b->y);
+            double rr = std::max(r->right(), b->right()), bb = std::max(r->bottom(), b->bottom());
+            r = Rectangle{l, t, rr - l, bb - t};
         }
     }
     return r;
@@ -126,6 +124,36 @@ void DisplayObjectContainer::dispose() {
     auto kids = _children;
     for (auto& c : kids) c->dispose();
     DisplayObject::dispose();
+}
+
+namespace {
+Rectangle intersect(const Rectangle& a, const Rectangle& b) {
+    double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    double r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
+    return {l, t, std::max(0.0, r - l), std::max(0.0, btm - t)};
+}
+}  // namespace
+
+std::optional<Rectangle> Sprite::contentBounds(const Matrix& toSpace) const {
+    auto b = DisplayObjectContainer::contentBounds(toSpace);
+    if (!b || !_clipRect) return b;
+    return intersect(*b, toSpace.transformRect(*_clipRect));
+}
+
+DisplayObject* Sprite::hitTest(Point local) {
+    if (_clipRect && !_clipRect->contains(local.x, local.y)) return nullptr;
+    return DisplayObjectContainer::hitTest(local);
+}
+
+void Sprite::render(RenderSupport& support, double parentAlpha) {
+    if (!_clipRect) {
+        DisplayObjectContainer::render(support, parentAlpha);
+        return;
+    }
+    if (_clipRect->isEmpty()) return;
+    support.pushClipRect(*_clipRect);
+    DisplayObjectContainer::render(support, parentAlpha);
+    support.popClipRect();
 }
 
 void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) {

@@ -8,7 +8,7 @@ namespace plat {
 
 // A display object with children, drawn in order (the last on top).
 class DisplayObjectContainer : public DisplayObject {
-public:
+  public:
     DisplayObjectContainer() = default;
     ~DisplayObjectContainer() override;
 
@@ -17,7 +17,8 @@ public:
         addChildAt(child, static_cast<int>(_children.size()));
         return child;
     }
-    void addChildAt(const DisplayObjectPtr& child, int index);
+    // Containers that hold their children elsewhere (a scroller's content) redirect this.
+    virtual void addChildAt(const DisplayObjectPtr& child, int index);
     // Returns the removed child (kept alive for the caller), or nullptr when it is not a child.
     DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
     DisplayObjectPtr removeChildAt(int index, bool dispose = false);
@@ -32,21 +33,33 @@ public:
     bool contains(const DisplayObject* object) const;
     const std::vector<DisplayObjectPtr>& children() const { return _children; }
 
-    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    std::optional<Rectangle> contentBounds(const Matrix& toSpace) const override;
     DisplayObject* hitTest(Point local) override;
     void dispose() override;
     void render(RenderSupport& support, double parentAlpha) override;
 
-protected:
+  protected:
     void notifyAddedToStage() override;
     void notifyRemovedFromStage() override;
 
-private:
+  private:
     std::vector<DisplayObjectPtr> _children;
 };
 
-// The plain container the game builds its views from.
-class Sprite : public DisplayObjectContainer {};
+// The plain container the game builds its views from. It can clip its children to a
+// rectangle of its own space; hits and bounds are cut to it too.
+class Sprite : public DisplayObjectContainer {
+  public:
+    const std::optional<Rectangle>& clipRect() const { return _clipRect; }
+    void setClipRect(std::optional<Rectangle> r) { _clipRect = r; }
+
+    std::optional<Rectangle> contentBounds(const Matrix& toSpace) const override;
+    DisplayObject* hitTest(Point local) override;
+    void render(RenderSupport& support, double parentAlpha) override;
+
+  private:
+    std::optional<Rectangle> _clipRect;
+};
 
 using SpritePtr = std::shared_ptr<Sprite>;
 

@@ -2,9 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace plat {
 
-TexturePage::TexturePage(SDL_Surface* surface, std::string name) : _name(std::move(name)) {
+namespace {
+// Every live page, so a renderer going away can be forgotten by all of them.
+std::unordered_set<TexturePage*>& livePages() {
+    static auto* pages = new std::unordered_set<TexturePage*>();
+    return *pages;
+}
+
+std::uint64_t nextVersion() {
+    static std::uint64_t v = 0;
+    return ++v;
+}
+}  // namespace
+
+TexturePage::TexturePage(SDL_Surface* surface, std::string name)
+    : _name(std::move(name)), _version(nextVersion()) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
@@ -14,45 +31,102 @@ TexturePage::TexturePage(SDL_Surface* surface, std::string name) : _name(std::mo
     _surface = surface;
     _width = surface ? surface->w : 0;
     _height = surface ? surface->h : 0;
+    livePages().insert(this);
 }
 
-TexturePage::~TexturePage() { release(); }
+TexturePage::~TexturePage() {
+    release();
+    livePages().erase(this);
+}
 
 std::uint32_t TexturePage::pixelRGBA(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return 0;
     SDL_LockSurface(_surface);
     const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
     const std::uint8_t* p = row + x * 4;
-    std::uint32_t v = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    std::uint32_t v =
+        (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
     SDL_UnlockSurface(_surface);
     return v;
 }
 
 SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     if (_released || !renderer) return nullptr;
-    if (_texture && _renderer == renderer) return _texture;
-    if (_texture) SDL_DestroyTexture(_texture);
-    _texture = nullptr;
-    _renderer = renderer;
+    auto it =
+        std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
+    if (it != _copies.end() && !it->stale) return it->texture;
     if (!_surface) return nullptr;
-    _texture = SDL_CreateTextureFromSurface(renderer, _surface);
-    if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
-    return _texture;
+    if (it != _copies.end()) {
+        // Same size, new pixels: upload in place when the texture allows it.
+        int w = 0, h = 0, access = 0;
+        Uint32 format = 0;
+        if (SDL_QueryTexture(it->texture, &format, &access, &w, &h) == 0 &&
+            access == SDL_TEXTUREACCESS_STATIC && w == _surface->w && h == _surface->h &&
+            format == _surface->format->format &&
+            SDL_UpdateTexture(it->texture, nullptr, _surface->pixels, _surface->pitch) == 0) {
+            it->stale = false;
+            return it->texture;
+        }
+        SDL_DestroyTexture(it->texture);
+        _copies.erase(it);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, _surface);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    _copies.push_back(Copy{renderer, t, false});
+    return t;
 }
 
 void TexturePage::adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer) {
-    if (_texture && _texture != texture) SDL_DestroyTexture(_texture);
-    _texture = texture;
-    _renderer = renderer;
+    auto it =
+        std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
+    if (it != _copies.end()) {
+        if (it->texture != texture) SDL_DestroyTexture(it->texture);
+        it->texture = texture;
+        it->stale = false;
+    } else {
+        _copies.push_back(Copy{renderer, texture, false});
+    }
+}
+
+void TexturePage::markDirty() {
+    for (auto& c : _copies) c.stale = true;
+    _opaque.reset();
+    _version = nextVersion();
+}
+
+bool TexturePage::isOpaque() {
+    if (_opaque) return *_opaque;
+    bool opaque = _surface != nullptr;
+    if (_surface) {
+        SDL_LockSurface(_surface);
+        for (int y = 0; y < _surface->h && opaque; ++y) {
+            const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
+            for (int x = 0; x < _surface->w; ++x)
+                if (p[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(_surface);
+    }
+    _opaque = opaque;
+    return opaque;
 }
 
 void TexturePage::release() {
-    if (_texture) SDL_DestroyTexture(_texture);
+    for (auto& c : _copies) SDL_DestroyTexture(c.texture);
+    _copies.clear();
     if (_surface) SDL_FreeSurface(_surface);
-    _texture = nullptr;
     _surface = nullptr;
-    _renderer = nullptr;
     _released = true;
+    _opaque = false;
+    _version = nextVersion();
+}
+
+void TexturePage::forgetRenderer(SDL_Renderer* renderer) {
+    for (TexturePage* p : livePages())
+        std::erase_if(p->_copies, [&](const Copy& c) { return c.renderer == renderer; });
 }
 
 std::shared_ptr<Texture> Texture::fromPage(std::shared_ptr<TexturePage> page, std::string name) {
@@ -65,7 +139,8 @@ std::shared_ptr<Texture> Texture::solid(int width, int height, std::uint32_t rgb
                                                     SDL_PIXELFORMAT_RGBA32);
     if (s) {
         SDL_FillRect(s, nullptr,
-                     SDL_MapRGBA(s->format, (rgba >> 24) & 0xff, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff));
+                     SDL_MapRGBA(s->format, (rgba >> 24) & 0xff, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff,
+                                 rgba & 0xff));
     }
     auto page = std::make_shared<TexturePage>(s, name);
     return fromPage(page, std::move(name));

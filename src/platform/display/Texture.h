@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/geom/Geometry.h"
 
@@ -16,7 +18,7 @@ namespace plat {
 // Pixels live in an SDL surface (RGBA, straight alpha); the GPU copy is made on first draw for
 // the renderer in use, so pages can be loaded, and tested, without any window.
 class TexturePage {
-public:
+  public:
     // Takes ownership of `surface` (converted to RGBA32 if needed). nullptr gives a 1x1 page.
     explicit TexturePage(SDL_Surface* surface, std::string name = {});
     ~TexturePage();
@@ -30,27 +32,42 @@ public:
     // RGBA of one pixel (tests, hit masks); 0 outside.
     std::uint32_t pixelRGBA(int x, int y) const;
 
-    // The GPU texture for `renderer`, made on first use.
+    // The GPU texture for `renderer`, made on first use (and refreshed after markDirty).
     SDL_Texture* textureFor(SDL_Renderer* renderer);
     // For render targets: the page is drawn into on the GPU.
     void adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer);
+    // The pixels changed: GPU copies are refreshed before their next use.
+    void markDirty();
+    // Every pixel fully opaque (lets the renderer skip blending); computed once per change.
+    bool isOpaque();
     // Frees pixels and GPU copy; the page then draws as nothing.
     void release();
     bool released() const { return _released; }
+    // Changes whenever the pixels do (and differs between pages): a key for derived copies.
+    std::uint64_t version() const { return _version; }
 
-private:
+    // A renderer is going away (SDL frees its textures with it): drop our handles on it.
+    static void forgetRenderer(SDL_Renderer* renderer);
+
+  private:
+    struct Copy {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        bool stale;
+    };
     SDL_Surface* _surface = nullptr;
-    SDL_Texture* _texture = nullptr;
-    SDL_Renderer* _renderer = nullptr;
+    std::vector<Copy> _copies;  // at most one per renderer (the window and the off-screen one)
     int _width = 0, _height = 0;
     std::string _name;
     bool _released = false;
+    std::optional<bool> _opaque;
+    std::uint64_t _version;
 };
 
 // A rectangle of a page; what images, clips and text draw. Cheap to copy around as a
 // shared_ptr; disposing an image never frees the page it draws from.
 class Texture {
-public:
+  public:
     Texture(std::shared_ptr<TexturePage> page, Rectangle region, std::string name = {})
         : _page(std::move(page)), _region(region), _name(std::move(name)) {}
 
@@ -59,9 +76,19 @@ public:
     // A flat colour texture of the given size (placeholders, tests).
     static std::shared_ptr<Texture> solid(int width, int height, std::uint32_t rgba, std::string name = {});
 
-    double width() const { return _region.width; }
-    double height() const { return _region.height; }
+    // The size an image of this texture takes: the untrimmed frame when there is one.
+    double width() const { return _frame ? _frame->width : _region.width; }
+    double height() const { return _frame ? _frame->height : _region.height; }
     const Rectangle& region() const { return _region; }
+    // Atlas trimming: where the region sits inside the untrimmed picture. `frame` is given as
+    // (-offsetX, -offsetY, untrimmed width, untrimmed height), as atlas descriptions write it.
+    const std::optional<Rectangle>& frame() const { return _frame; }
+    void setFrame(std::optional<Rectangle> f) { _frame = f; }
+    // The rectangle the region covers inside the image's own (untrimmed) space.
+    Rectangle drawnRect() const {
+        if (!_frame) return {0, 0, _region.width, _region.height};
+        return {-_frame->x, -_frame->y, _region.width, _region.height};
+    }
     TexturePage* page() const { return _page.get(); }
     const std::shared_ptr<TexturePage>& sharedPage() const { return _page; }
     const std::string& name() const { return _name; }
@@ -69,9 +96,10 @@ public:
     bool isPlaceholder() const { return _placeholder; }
     void markPlaceholder() { _placeholder = true; }
 
-private:
+  private:
     std::shared_ptr<TexturePage> _page;
     Rectangle _region;
+    std::optional<Rectangle> _frame;
     std::string _name;
     bool _placeholder = false;
 };

@@ -40,7 +40,8 @@ std::shared_ptr<Tween> TweenEngine::to(Tweenable* target, double durationSec, Tw
         if (t->_vars.overwrite == Overwrite::Auto) {
             auto names = t->propertyNames();
             for (auto& other : _tweens)
-                if (other != t && other->target() == target && other->isActive()) other->dropProperties(names);
+                if (other != t && other->target() == target && other->isActive())
+                    other->dropProperties(names);
         }
         t->update(_clock.now());
     }
@@ -62,7 +63,8 @@ std::shared_ptr<Tween> TweenEngine::from(Tweenable* target, double durationSec, 
     return t;
 }
 
-CallId TweenEngine::delayedCall(double seconds, std::function<void()> fn, const void* owner, const Trackable* life) {
+CallId TweenEngine::delayedCall(double seconds, std::function<void()> fn, const void* owner,
+                                const Trackable* life) {
     return _clock.callLater(seconds * 1000.0, std::move(fn), owner, life);
 }
 
@@ -103,6 +105,18 @@ bool TweenEngine::isTweening(const Tweenable* target) const {
                        [&](auto& t) { return t->target() == target && t->isActive(); });
 }
 
+bool TweenEngine::isTweening(const Tweenable* target, std::string_view property) const {
+    const double now = _clock.now();
+    for (auto& t : _tweens) {
+        if (t->target() != target || !t->isActive()) continue;
+        // One still in its delay does not drive anything yet; one due this frame does.
+        if (!t->hasStarted() && (now - t->_startMs) / 1000.0 < t->_vars.delay) continue;
+        for (auto& name : t->propertyNames())
+            if (name == property) return true;
+    }
+    return false;
+}
+
 std::vector<std::shared_ptr<Tween>> TweenEngine::tweensOf(const Tweenable* target) const {
     std::vector<std::shared_ptr<Tween>> out;
     for (auto& t : _tweens)
@@ -111,7 +125,8 @@ std::vector<std::shared_ptr<Tween>> TweenEngine::tweensOf(const Tweenable* targe
 }
 
 std::size_t TweenEngine::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(), [](auto& t) { return t->isActive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(_tweens.begin(), _tweens.end(), [](auto& t) { return t->isActive(); }));
 }
 
 void TweenEngine::killAll() {
@@ -132,7 +147,8 @@ void TweenEngine::update() {
             if (elapsed >= 0) {
                 auto names = t->propertyNames();
                 for (auto& other : _tweens)
-                    if (other != t && other->target() == t->target() && other->isActive() && other->hasStarted())
+                    if (other != t && other->target() == t->target() && other->isActive() &&
+                        other->hasStarted())
                         other->dropProperties(names);
             }
         }

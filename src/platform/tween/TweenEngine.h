@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -11,7 +12,7 @@ namespace plat {
 // Runs every tween off one clock. A tween never touches a target that is gone (targets that
 // are Trackable are checked before each step) or disposed (display objects kill their tweens).
 class TweenEngine {
-public:
+  public:
     static TweenEngine& main();
 
     explicit TweenEngine(Clock& clock);
@@ -34,6 +35,8 @@ public:
     // Kills only the tweens of `target` that drive one of `properties`.
     void killTweensOf(const Tweenable* target, const std::vector<std::string>& properties);
     bool isTweening(const Tweenable* target) const;
+    // Whether a tween past its delay drives this property of the target.
+    bool isTweening(const Tweenable* target, std::string_view property) const;
     std::vector<std::shared_ptr<Tween>> tweensOf(const Tweenable* target) const;
     std::size_t activeCount() const;
     void killAll();
@@ -41,7 +44,7 @@ public:
     // Steps every tween to the clock's time (the frame handler calls it).
     void update();
 
-private:
+  private:
     void add(const std::shared_ptr<Tween>& t);
     void ensureHooked();
 

@@ -14,7 +14,7 @@ class SoundEvent : public plat::Event {
     static inline const std::string SFX_VOLUME = "SoundEvent_SfxVolume";
     static inline const std::string MUSIC_VOLUME = "SoundEvent_MusicVolume";
 
-    SoundEvent(std::string type, std::string soundName, double volume = 1, unsigned loop = 0)
+    SoundEvent(std::string type, std::string soundName = "", double volume = 1, unsigned loop = 0)
         : plat::Event(std::move(type)), _soundName(std::move(soundName)), _volume(volume), _loop(loop) {}
 
     const std::string& soundName() const { return _soundName; }

@@ -1,0 +1,429 @@
+#include "platform/app/Application.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/app/ResizeEvent.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/display/EnterFrameEvent.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/input/TextFocus.h"
+
+namespace plat {
+
+namespace {
+Application* g_current = nullptr;
+
+bool envIs(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
+
+bool headlessFromEnvironment() {
+    return envIs("QM_HEADLESS", "1") || envIs("SDL_VIDEODRIVER", "dummy") ||
+           envIs("SDL_VIDEODRIVER", "offscreen");
+}
+
+void collectEnterFrame(DisplayObject& o, std::vector<DisplayObjectPtr>& out) {
+    if (o.hasEventListener(EnterFrameEvent::ENTER_FRAME)) out.push_back(o.shared_from_this());
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) collectEnterFrame(*child, out);
+}
+}  // namespace
+
+Application* Application::current() {
+    return g_current;
+}
+
+std::string Application::version() {
+    return QM_VERSION;
+}
+
+Application::Application() = default;
+
+Application::~Application() {
+    shutdown();
+}
+
+bool Application::init(const AppOptions& options) {
+    if (isRunning()) return true;
+    _options = options;
+    _headless = options.headless.value_or(headlessFromEnvironment());
+    _exitRequested = false;
+    _active = true;
+
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 && _headless) {
+            // No display at all: the dummy driver still gives events and text input.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+        _ownsVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        if (!_ownsVideo && !_headless) {
+            Log::line(std::string("Application: SDL video failed: ") + SDL_GetError());
+            return false;
+        }
+    }
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+            _ownsAudio = true;
+        else
+            Log::line(std::string("Application: no audio: ") + SDL_GetError());
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+
+    int w = options.width, h = options.height;
+    if (_headless) {
+        if (w <= 0 || h <= 0) w = 720, h = 1280;
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        _sdlRenderer = _surface ? SDL_CreateSoftwareRenderer(_surface) : nullptr;
+    } else {
+        if (const char* s = std::getenv("QM_WINDOW_SIZE")) {
+            int ew = 0, eh = 0;
+            if (std::sscanf(s, "%dx%d", &ew, &eh) == 2 && ew > 0 && eh > 0) w = ew, h = eh;
+        }
+        if (w <= 0 || h <= 0) {
+            // 9:16, as tall as most of the usable desktop allows.
+            SDL_Rect usable{0, 0, 1280, 800};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            h = static_cast<int>(usable.h * 0.9);
+            w = h * 9 / 16;
+            if (w > usable.w * 0.9) {
+                w = static_cast<int>(usable.w * 0.9);
+                h = w * 16 / 9;
+            }
+        }
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            Log::line(std::string("Application: no window: ") + SDL_GetError());
+            shutdown();
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, flags);
+        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdlRenderer) {
+        Log::line(std::string("Application: no renderer: ") + SDL_GetError());
+        shutdown();
+        return false;
+    }
+    _renderer = std::make_unique<Renderer>(_sdlRenderer);
+    _aspect = double(h) / double(w);
+
+    double designW = options.designWidth > 0 ? options.designWidth : 720;
+    double designH = designW * double(nativeHeight()) / std::max(1, nativeWidth());
+    _stage = std::make_shared<Stage>(designW, designH);
+    _touches = std::make_unique<TouchProcessor>(*_stage);
+    fitViewport();
+    _enterFrameHandler =
+        Clock::main().addFrameHandler([this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this);
+    g_current = this;
+    return true;
+}
+
+void Application::shutdown() {
+    if (g_current == this) g_current = nullptr;
+    if (_enterFrameHandler) Clock::main().removeFrameHandler(_enterFrameHandler);
+    _enterFrameHandler = 0;
+    TextFocus::main().clear();
+    _overlay.clear();
+    _touches.reset();
+    if (_stage) {
+        _stage->removeChildren(true);
+        _stage.reset();
+    }
+    _renderer.reset();
+    if (_sdlRenderer) {
+        // SDL frees the renderer's textures with it; pages must not free them again.
+        TexturePage::forgetRenderer(_sdlRenderer);
+        SDL_DestroyRenderer(_sdlRenderer);
+    }
+    _sdlRenderer = nullptr;
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    _ownsAudio = _ownsVideo = false;
+}
+
+int Application::nativeWidth() const {
+    return _renderer ? _renderer->outputWidth() : 0;
+}
+int Application::nativeHeight() const {
+    return _renderer ? _renderer->outputHeight() : 0;
+}
+
+void Application::setScaleMode(ScaleMode mode) {
+    _options.scaleMode = mode;
+    fitViewport();
+}
+
+void Application::fitViewport() {
+    if (!_stage || !_renderer) return;
+    _renderer->updateOutputSize();
+    _viewport = fitRectangle({0, 0, _stage->stageWidth(), _stage->stageHeight()},
+                             {0, 0, double(nativeWidth()), double(nativeHeight())}, _options.scaleMode);
+}
+
+Point Application::nativeToStage(Point p) const {
+    if (!_stage || _viewport.width <= 0 || _viewport.height <= 0) return p;
+    return {(p.x - _viewport.x) * _stage->stageWidth() / _viewport.width,
+            (p.y - _viewport.y) * _stage->stageHeight() / _viewport.height};
+}
+
+Point Application::stageToNative(Point p) const {
+    if (!_stage || _stage->stageWidth() <= 0 || _stage->stageHeight() <= 0) return p;
+    return {_viewport.x + p.x * _viewport.width / _stage->stageWidth(),
+            _viewport.y + p.y * _viewport.height / _stage->stageHeight()};
+}
+
+int Application::run() {
+    if (!isRunning()) return 1;
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!_exitRequested) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = double(now - last) * 1000.0 / double(freq);
+        last = now;
+        frame(elapsed);
+        // Without vsync (or while hidden) keep to about 60 frames a second.
+        if (!_options.vsync || _minimized || _renderer->isSoftware()) {
+            double spent = double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(freq);
+            if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+        }
+    }
+    dispatchEventWith(EXITING);
+    return _exitCode;
+}
+
+void Application::frame(double elapsedMs) {
+    if (!isRunning()) return;
+    pollEvents();
+    double ms = std::max(0.0, elapsedMs);
+    if (!_options.virtualClock) ms = std::min(ms, _options.maxFrameMs);
+    Clock::main().advance(ms);
+    if (!isRunning()) return;
+    if (!_minimized) {
+        renderFrame();
+        present();
+    }
+}
+
+void Application::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            exit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimized = true;
+                    setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setActive(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    _minimized = false;
+                    setActive(true);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    onWindowResized();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (!_stage || !_window) break;
+            int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            // Window points to output pixels (high-density screens differ) to stage units.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(_window, &ww, &wh);
+            Point p = nativeToStage(
+                {x * double(nativeWidth()) / std::max(1, ww), y * double(nativeHeight()) / std::max(1, wh)});
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                _touches->begin(p.x, p.y);
+            } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                _touches->end(p.x, p.y);
+            } else if (e.type == SDL_MOUSEMOTION && _mouseDown) {
+                _touches->move(p.x, p.y);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            unsigned code = keyCodeOf(e.key.keysym.sym);
+            // Editing keys go to the focused input first; the stage still hears them.
+            if (code == 8 || code == 13) TextFocus::main().deliverKey(code);
+            pressKey(code);
+            break;
+        }
+        case SDL_KEYUP:
+            releaseKey(keyCodeOf(e.key.keysym.sym));
+            break;
+        case SDL_TEXTINPUT:
+            TextFocus::main().deliverText(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::renderFrame() {
+    if (!isRunning()) return;
+    _renderer->beginFrame(_stage->color());
+    _renderer->renderStage(*_stage, _viewport);
+    _lastStats = _renderer->stats();
+    _overlay.render(*_renderer);
+}
+
+void Application::present() {
+    if (!_sdlRenderer) return;
+    if (_headless)
+        SDL_RenderFlush(_sdlRenderer);
+    else
+        SDL_RenderPresent(_sdlRenderer);
+}
+
+void Application::exit(int code) {
+    _exitRequested = true;
+    _exitCode = code;
+}
+
+void Application::setKeepAwake(bool on) {
+    _keepAwake = on;
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void Application::setActive(bool on) {
+    if (on == _active) return;
+    _active = on;
+    if (!on && _touches) _touches->cancel();
+    dispatchEventWith(on ? ACTIVATE : DEACTIVATE);
+}
+
+void Application::onWindowResized() {
+    if (!_window || !_renderer) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (_options.keepAspect && w > 0) {
+        int want = static_cast<int>(std::lround(w * _aspect));
+        if (std::abs(want - h) > 2) SDL_SetWindowSize(_window, w, want);  // another resize follows
+    }
+    fitViewport();
+    if (_stage) {
+        ResizeEvent ev(nativeWidth(), nativeHeight());
+        _stage->dispatchEvent(ev);
+    }
+}
+
+void Application::broadcastEnterFrame(double seconds) {
+    if (!_stage) return;
+    std::vector<DisplayObjectPtr> listeners;
+    collectEnterFrame(*_stage, listeners);
+    for (auto& o : listeners) {
+        EnterFrameEvent ev(seconds);
+        o->dispatchEvent(ev);
+    }
+}
+
+bool Application::pressKey(unsigned keyCode, unsigned charCode) {
+    if (!_stage) return true;
+    KeyboardEvent ev(KeyboardEvent::KEY_DOWN, keyCode, charCode);
+    _stage->dispatchEvent(ev);
+    if (ev.isDefaultPrevented()) return false;
+    // Back with nobody taking it leaves, as on a phone.
+    if (keyCode == KeyboardEvent::BACK) exit();
+    return true;
+}
+
+void Application::releaseKey(unsigned keyCode, unsigned charCode) {
+    if (!_stage) return;
+    KeyboardEvent ev(KeyboardEvent::KEY_UP, keyCode, charCode);
+    _stage->dispatchEvent(ev);
+}
+
+unsigned Application::keyCodeOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyboardEvent::BACK;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_UP:
+            return 38;
+        case SDLK_RIGHT:
+            return 39;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_DELETE:
+            return 46;
+        default:
+            break;
+    }
+    if (key >= 'a' && key <= 'z') return static_cast<unsigned>(key - 'a' + 'A');
+    if (key >= '0' && key <= '9') return static_cast<unsigned>(key);
+    return static_cast<unsigned>(key);
+}
+
+SDL_Surface* Application::captureFrame() const {
+    if (!_sdlRenderer) return nullptr;
+    if (_surface) return SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    int w = nativeWidth(), h = nativeHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s && SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Application::saveFrame(const std::string& path) const {
+    SDL_Surface* s = captureFrame();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::line("Application: cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace plat

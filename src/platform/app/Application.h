@@ -1,0 +1,141 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/NativeOverlay.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/Geometry.h"
+#include "platform/input/TouchProcessor.h"
+
+namespace plat {
+
+struct AppOptions {
+    std::string title = "Quillmere";
+    // No window: frames are drawn into memory. Unset: headless when QM_HEADLESS=1 or SDL's video
+    // driver is "dummy" or "offscreen".
+    std::optional<bool> headless;
+    // Native size in pixels. 0: a 9:16 window that fits the desktop (headless: 720 x 1280).
+    // QM_WINDOW_SIZE=WxH overrides it for windows.
+    int width = 0, height = 0;
+    // The stage is this wide; its height follows the native aspect.
+    double designWidth = 720;
+    ScaleMode scaleMode = ScaleMode::NoBorder;
+    bool vsync = true;
+    // A resized window is brought back to its starting aspect.
+    bool keepAspect = true;
+    // Frames advance the clock by exactly what frame() is given (tests); otherwise by real time.
+    bool virtualClock = false;
+    // A stalled frame advances the clock by at most this (a laptop waking from sleep).
+    double maxFrameMs = 1000;
+};
+
+// The program's window (or headless surface), its stage and its frame loop: each frame polls
+// input, advances the main clock (timers, delayed calls, tweens, clips, frame handlers, end-of-frame
+// work), draws the stage and the native overlay, and presents. Notices on the application:
+// "activate" and "deactivate" (focus and minimising), "exiting".
+class Application : public EventDispatcher {
+  public:
+    static inline const std::string ACTIVATE = "activate";
+    static inline const std::string DEACTIVATE = "deactivate";
+    static inline const std::string EXITING = "exiting";
+
+    // The running application, or nullptr.
+    static Application* current();
+    // The version set at build time.
+    static std::string version();
+
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Starts SDL, the window or the headless surface, the renderer and the stage.
+    bool init(const AppOptions& options = {});
+    void shutdown();
+    bool isRunning() const { return _renderer != nullptr; }
+    bool isHeadless() const { return _headless; }
+    const AppOptions& options() const { return _options; }
+
+    Stage& stage() { return *_stage; }
+    const std::shared_ptr<Stage>& sharedStage() const { return _stage; }
+    Renderer& renderer() { return *_renderer; }
+    TouchProcessor& touches() { return *_touches; }
+    NativeOverlay& nativeOverlay() { return _overlay; }
+
+    // The full native size in pixels (window output or headless surface).
+    int nativeWidth() const;
+    int nativeHeight() const;
+    // Where the stage is drawn, in native pixels.
+    const Rectangle& viewport() const { return _viewport; }
+    void setViewport(const Rectangle& r) { _viewport = r; }
+    ScaleMode scaleMode() const { return _options.scaleMode; }
+    void setScaleMode(ScaleMode mode);
+    // Fits the stage rectangle into the native size by the scale mode.
+    void fitViewport();
+    Point nativeToStage(Point native) const;
+    Point stageToNative(Point design) const;
+
+    // Runs frames until exit() and returns the exit code.
+    int run();
+    // One frame: input, clock by `elapsedMs` (capped unless on the virtual clock), draw, present.
+    void frame(double elapsedMs);
+    void pollEvents();
+    void handleEvent(const SDL_Event& e);
+    void renderFrame();
+    void present();
+
+    // Asks the loop to end after this frame.
+    void exit(int code = 0);
+    bool exitRequested() const { return _exitRequested; }
+    bool isActive() const { return _active; }
+    void setKeepAwake(bool on);
+    bool keepAwake() const { return _keepAwake; }
+
+    // Sends a key as if pressed: a cancelable key-down on the stage (Back, unless prevented,
+    // ends the application). Returns false when a handler prevented the default.
+    bool pressKey(unsigned keyCode, unsigned charCode = 0);
+    void releaseKey(unsigned keyCode, unsigned charCode = 0);
+    // The key code handlers see for an SDL key (Escape and AC Back give the Back code).
+    static unsigned keyCodeOf(SDL_Keycode key);
+
+    // The last frame drawn: a copy in RGBA32 (caller frees), or written as PNG.
+    SDL_Surface* captureFrame() const;
+    bool saveFrame(const std::string& path) const;
+    // Statistics of the last frame drawn.
+    const Renderer::Stats& lastFrameStats() const { return _lastStats; }
+
+  private:
+    void setActive(bool on);
+    void onWindowResized();
+    void broadcastEnterFrame(double seconds);
+
+    AppOptions _options;
+    bool _headless = false;
+    bool _ownsVideo = false, _ownsAudio = false;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // headless target
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    std::shared_ptr<Stage> _stage;
+    std::unique_ptr<TouchProcessor> _touches;
+    NativeOverlay _overlay;
+    Rectangle _viewport;
+    double _aspect = 16.0 / 9.0;  // height over width the window keeps
+    bool _exitRequested = false;
+    int _exitCode = 0;
+    bool _active = true;
+    bool _minimized = false;
+    bool _keepAwake = false;
+    bool _mouseDown = false;
+    CallId _enterFrameHandler = 0;
+    Renderer::Stats _lastStats;
+};
+
+}  // namespace plat
