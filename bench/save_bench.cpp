@@ -125,6 +125,34 @@ void BM_GameStateDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStateDecode)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// The same through the general value tree, the way bytes of any other shape are read.
+void BM_GameStateEncodeThroughValues(benchmark::State& state) {
+    Codec codec;
+    auto game = fullState();
+    for (auto _ : state) {
+        auto r = plat::amf3Encode(codec.serializer.toAmf(*game));
+        benchmark::DoNotOptimize(r.bytes.data());
+    }
+}
+BENCHMARK(BM_GameStateEncodeThroughValues)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_GameStateDecodeThroughValues(benchmark::State& state) {
+    Codec codec;
+    const auto bytes = codec.serializer.encode(*fullState()).bytes;
+    for (auto _ : state) {
+        auto r = codec.serializer.decodeThroughValues(bytes);
+        if (!r.clean()) state.SkipWithError(r.summary().c_str());
+        benchmark::DoNotOptimize(r.state);
+    }
+}
+BENCHMARK(BM_GameStateDecodeThroughValues)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // One whole save as the game makes it: encode, then one transaction on the open file. The
 // argument is the synchronous setting: 2 FULL (the game's), 1 NORMAL, for comparison.
 void BM_SaveToSQLite(benchmark::State& state) {

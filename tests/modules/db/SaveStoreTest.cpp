@@ -8,6 +8,7 @@
 #include "modules/db/model/DBQueryList.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/powerup/model/PowerUpModel.h"
+#include "modules/sound/model/SoundModel.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileIO.h"
 
@@ -53,8 +54,9 @@ TEST_F(SaveStore, FirstLaunchMakesRowOneWithTheVersionAndCountsTheLaunch) {
         EXPECT_EQ(launch.user().getUserCoins(), 100);
         // The stored volumes are applied (each volume command saves), then the load saves.
         EXPECT_EQ(launch.events,
-                  (std::vector<std::string>{"SoundEvent_MusicVolume 1.000000",
-                                            "SoundEvent_SfxVolume 1.000000", "DbEvent_SaveGame"}));
+                  (std::vector<std::string>{"SoundEvent_MusicVolume 1.000000", "DbEvent_SaveGame",
+                                            "SoundEvent_SfxVolume 1.000000", "DbEvent_SaveGame",
+                                            "DbEvent_SaveGame"}));
     }
     ASSERT_TRUE(fs::exists(file()));
     auto rows = readRows(file());
@@ -116,6 +118,24 @@ TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
         EXPECT_EQ(GameConfig::allowAds, stored);
         EXPECT_EQ(test::storedState(own / "quillmere.db").state->userModelData->allowAds, stored);
     }
+}
+
+TEST_F(SaveStore, TheStoredVolumesAreAppliedAtLoad) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        SoundEvent off(SoundEvent::SFX_VOLUME, "", 0);
+        launch.raise(off);
+    }
+    EXPECT_EQ(test::storedState(file()).state->soundModelData->sfxVolume, 0u);
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_GE(launch.events.size(), 3u);
+    EXPECT_EQ(launch.events[0], "SoundEvent_MusicVolume 1.000000");
+    EXPECT_EQ(launch.events[2], "SoundEvent_SfxVolume 0.000000");
+    EXPECT_EQ(SoundManager::instance().groupVolume("SoundGroup_SFXINGAME"), 0);
+    EXPECT_EQ(SoundManager::instance().groupVolume("SoundGroup_MUSIC"), 1);
+    EXPECT_EQ(launch.context.injector().get<SoundModel>().data()->sfxVolume, 0u);
 }
 
 TEST_F(SaveStore, TheLoadedRecordsAreTheLiveState) {

@@ -10,19 +10,23 @@
 #include <vector>
 
 #include "GameConfig.h"
+#include "corvex/sound/SoundManager.h"
 #include "modules/db/controller/BootstrapDB.h"
 #include "modules/db/controller/events/DbEvent.h"
 #include "modules/db/model/CustomClassRegisterer.h"
 #include "modules/db/model/DBConnectorModel.h"
 #include "modules/db/model/GameStateSerializer.h"
 #include "modules/powerup/controller/BootstrapPowerUp.h"
+#include "modules/sound/controller/BootstrapSound.h"
 #include "modules/sound/controller/events/SoundEvent.h"
 #include "modules/user/controller/BootstrapUser.h"
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/model/UserModel.h"
 #include "modules/user/services/UserGameServices.h"
+#include "platform/core/Log.h"
 #include "platform/framework/Context.h"
 #include "platform/io/TempDir.h"
+#include "platform/sound/FakeSoundBackend.h"
 
 namespace qm::test {
 
@@ -124,6 +128,9 @@ class Launch {
         : _storage("QUILLMERE_STORAGE_DIR", storage.string()),
           services(std::make_shared<FakeGameServices>()) {
         GameConfig::resetForLaunch();
+        // The sound table's loading lines would bury everything else.
+        plat::Log::setEcho(false);
+        SoundManager::reset(std::make_shared<plat::FakeSoundBackend>());
         context.injector().mapValue<UserGameServices>(services);
         for (const std::string& type :
              {DbEvent::SAVE_GAME, SoundEvent::MUSIC_VOLUME, SoundEvent::SFX_VOLUME, CoinEvent::UPDATE_UI}) {
@@ -137,9 +144,14 @@ class Launch {
         }
         context.commandMap().execute<BootstrapUser>();
         context.commandMap().execute<BootstrapPowerUp>();
+        context.commandMap().execute<BootstrapSound>();
         context.commandMap().execute<BootstrapDB>();
     }
-    ~Launch() { GameConfig::resetForLaunch(); }
+    ~Launch() {
+        GameConfig::resetForLaunch();
+        SoundManager::reset();
+        plat::Log::setEcho(true);
+    }
 
     void load() {
         DbEvent e(DbEvent::LOAD_GAME);

@@ -59,11 +59,6 @@ class DBConnectorModel {
     // The size of the last record written.
     std::size_t lastSaveBytes() const { return _lastSaveBytes; }
 
-    // The stored sound settings, kept as read and written back with every save until the
-    // sound module holds them.
-    const plat::AmfValue& soundModelData() const { return _soundModelData; }
-    void setSoundModelData(plat::AmfValue value) { _soundModelData = std::move(value); }
-
     // The application version written into row 1 at its creation.
     static std::string applicationVersion();
 
@@ -90,7 +85,6 @@ class DBConnectorModel {
     std::string _saveRefusal;
     std::vector<std::filesystem::path> _keptCopies;
     std::size_t _lastSaveBytes = 0;
-    plat::AmfValue _soundModelData;
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "modules/db/model/GameStateStream.h"
 #include "modules/db/model/SavedRecordLayout.h"
 #include "screens/levelselect/model/LevelSelectDataVO.h"
 #include "screens/levelselect/model/LevelSelectTileDataVO.h"
@@ -57,7 +58,7 @@ class Writer {
         set(*o, F::worldModelData, worldModel(s.worldModelData));
         set(*o, F::powerUpModelData, powerUpModel(s.powerUpModelData));
         set(*o, F::userModelData, user(s.userModelData));
-        set(*o, F::soundModelData, s.soundModelData.isUndefinedOrNull() ? defaultSound() : s.soundModelData);
+        set(*o, F::soundModelData, sound(s.soundModelData));
         return o;
     }
 
@@ -290,11 +291,13 @@ class Writer {
         });
     }
 
-    AmfValue defaultSound() {
-        auto o = AmfObject::make(_sound);
-        set(*o, saved::SoundModelDataVO::sfxVolume, 1);
-        set(*o, saved::SoundModelDataVO::musicVolume, 1);
-        return o;
+    AmfValue sound(const std::shared_ptr<SoundModelDataVO>& p) {
+        return once(p, [this](const SoundModelDataVO& d) -> AmfValue {
+            auto o = AmfObject::make(_sound);
+            set(*o, saved::SoundModelDataVO::sfxVolume, d.sfxVolume);
+            set(*o, saved::SoundModelDataVO::musicVolume, d.musicVolume);
+            return o;
+        });
     }
 
     AmfTraitsPtr _tile, _pathTile, _level, _path, _world, _worldModel, _gameState, _powerUp, _powerUpModel,
@@ -340,11 +343,8 @@ class Reader {
             s->powerUpModelData = std::move(p);
         if (auto u = user(_gameStateF.get(o, F::userModelData), "GameStateDataVO.userModelData"))
             s->userModelData = std::move(u);
-        const AmfValue& sound = _gameStateF.get(o, F::soundModelData);
-        if (!sound.isUndefined()) {
-            if (objectOf(sound, saved::SoundModelDataVO::alias, "GameStateDataVO.soundModelData", false))
-                s->soundModelData = sound;
-        }
+        if (auto d = sound(_gameStateF.get(o, F::soundModelData), "GameStateDataVO.soundModelData"))
+            s->soundModelData = std::move(d);
         return s;
     }
 
@@ -355,7 +355,7 @@ class Reader {
 
   private:
     // Kinds of shared records, so one stored object is never taken as two different types.
-    enum class Kind { Tile, Level, World, WorldModel, PowerUp, PowerUpModel, User, Stat };
+    enum class Kind { Tile, Level, World, WorldModel, PowerUp, PowerUpModel, User, Stat, Sound };
 
     struct Shared {
         Kind kind;
@@ -744,6 +744,20 @@ class Reader {
         });
     }
 
+    std::shared_ptr<SoundModelDataVO> sound(const AmfValue& v, const char* where) {
+        const AmfObject* o = objectOf(v, saved::SoundModelDataVO::alias, where, false);
+        if (!o) return nullptr;
+        return once<SoundModelDataVO>(v, Kind::Sound, where, [&] {
+            auto d = std::make_shared<SoundModelDataVO>();
+            Fields<saved::SoundModelDataVO> f;
+            d->sfxVolume =
+                toUint(f.get(*o, saved::SoundModelDataVO::sfxVolume), 1, "SoundModelDataVO.sfxVolume");
+            d->musicVolume =
+                toUint(f.get(*o, saved::SoundModelDataVO::musicVolume), 1, "SoundModelDataVO.musicVolume");
+            return d;
+        });
+    }
+
     std::unordered_map<const AmfObject*, Shared> _seen;
     Fields<saved::GameStateDataVO> _gameStateF;
     Fields<saved::TileDataVO> _tileF, _pathTileAsTileF;
@@ -766,6 +780,8 @@ AmfValue GameStateSerializer::toAmf(const GameStateDataVO& state) const {
 }
 
 plat::Amf3EncodeResult GameStateSerializer::encode(const GameStateDataVO& state) const {
+    if (auto bytes = GameStateWriter::write(state))
+        return plat::Amf3EncodeResult{std::move(*bytes), std::nullopt};
     return plat::amf3Encode(toAmf(state));
 }
 
@@ -799,6 +815,18 @@ GameStateSerializer::ReadResult GameStateSerializer::fromAmf(const AmfValue& val
 }
 
 GameStateSerializer::ReadResult GameStateSerializer::decode(std::span<const std::uint8_t> bytes) const {
+    // What this store wrote reads directly; anything else goes through the general decoder.
+    if (auto state = GameStateReader::read(bytes)) {
+        ReadResult result;
+        result.state = std::move(state);
+        result.isGameState = true;
+        return result;
+    }
+    return decodeThroughValues(bytes);
+}
+
+GameStateSerializer::ReadResult GameStateSerializer::decodeThroughValues(
+    std::span<const std::uint8_t> bytes) const {
     auto decoded = plat::amf3Decode(bytes);
     if (!decoded.ok()) {
         ReadResult result;
@@ -808,12 +836,6 @@ GameStateSerializer::ReadResult GameStateSerializer::decode(std::span<const std:
         return result;
     }
     return fromAmf(decoded.value);
-}
-
-std::uint32_t GameStateSerializer::soundVolume(const AmfValue& soundModelData, bool music) {
-    const auto object = soundModelData.asObject();
-    if (!object) return 1;
-    return object->get(music ? "musicVolume" : "sfxVolume").asUint(1);
 }
 
 }  // namespace qm

@@ -13,11 +13,12 @@
 
 namespace qm {
 
-// Turns the game state into the stored AMF3 value and back. Records become typed objects of
-// their class alias (built from the registry's traits), lists of records object vectors,
-// dictionaries AMF3 dictionaries with integer keys; a record reached twice is one object,
-// both ways.
+// Turns the game state into the stored AMF3 value and back. Records are typed objects of
+// their class alias, lists of records object vectors, dictionaries AMF3 dictionaries with
+// integer keys; a record reached twice is one object, both ways.
 //
+// Saves and loads go straight between records and bytes (GameStateStream); the value tree of
+// toAmf is the reference those bytes are held to, and the way in for bytes of any other shape.
 // Reading is forgiving: a member that is missing takes the record's default, and a member of
 // the wrong type also takes the default but is listed as a problem, so the caller can keep
 // the stored bytes before anything is written over them.
@@ -43,9 +44,9 @@ class GameStateSerializer {
     ReadResult fromAmf(const plat::AmfValue& value) const;
     // Decode errors of the bytes themselves land in the problems, with isGameState false.
     ReadResult decode(std::span<const std::uint8_t> bytes) const;
-
-    // The stored sound settings' volumes (1 when missing or not a whole number 0..2^32-1).
-    static std::uint32_t soundVolume(const plat::AmfValue& soundModelData, bool music);
+    // The same through the general AMF3 decoder and value tree (what decode does with bytes
+    // this store did not write).
+    ReadResult decodeThroughValues(std::span<const std::uint8_t> bytes) const;
 
   private:
     const plat::AmfClassRegistry& _registry;

@@ -5,13 +5,13 @@
 #include "modules/level/model/WorldModel.h"
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/sound/controller/events/SoundEvent.h"
+#include "modules/sound/model/SoundModel.h"
 #include "modules/user/model/UserModel.h"
 
 namespace qm {
 
 void LoadGameCMD::execute() {
-    DBConnectorModel& db = inject<DBConnectorModel>();
-    std::shared_ptr<GameStateDataVO> state = db.getGameState();
+    std::shared_ptr<GameStateDataVO> state = inject<DBConnectorModel>().getGameState();
 
     // The models adopt the stored records themselves: later saves write them back.
     inject<WorldModel>().init(state->worldModelData);
@@ -20,12 +20,13 @@ void LoadGameCMD::execute() {
     user.init(state->userModelData);
     GameConfig::allowAds = user.userModelData()->allowAds;
 
-    db.setSoundModelData(state->soundModelData);
-    SoundEvent music(SoundEvent::MUSIC_VOLUME, "",
-                     GameStateSerializer::soundVolume(state->soundModelData, true));
+    // The table is built and the sounds start loading; the stored volumes are applied before any
+    // sound is asked for (each volume command saves).
+    SoundModel& sound = inject<SoundModel>();
+    sound.init(state->soundModelData);
+    SoundEvent music(SoundEvent::MUSIC_VOLUME, "", sound.data()->musicVolume);
     dispatch(music);
-    SoundEvent sfx(SoundEvent::SFX_VOLUME, "",
-                   GameStateSerializer::soundVolume(state->soundModelData, false));
+    SoundEvent sfx(SoundEvent::SFX_VOLUME, "", sound.data()->sfxVolume);
     dispatch(sfx);
 
     user.setSessionCounter(user.sessionCounter() + 1);

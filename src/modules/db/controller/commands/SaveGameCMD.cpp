@@ -4,6 +4,7 @@
 #include "modules/db/model/DBConnectorModel.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/powerup/model/PowerUpModel.h"
+#include "modules/sound/model/SoundModel.h"
 #include "modules/user/model/UserModel.h"
 
 namespace qm {
@@ -16,10 +17,9 @@ void SaveGameCMD::execute() {
     state.worldModelData = inject<WorldModel>().worldModelData();
     state.powerUpModelData = inject<PowerUpModel>().powerUpModelData();
     state.userModelData = user.userModelData();
-    DBConnectorModel& db = inject<DBConnectorModel>();
-    state.soundModelData = db.soundModelData();
+    state.soundModelData = inject<SoundModel>().data();
     // A failed save has been logged with its reason; the live state stays for the next one.
-    db.updateGameState(state);
+    inject<DBConnectorModel>().updateGameState(state);
 }
 
 }  // namespace qm

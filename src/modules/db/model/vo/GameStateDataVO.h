@@ -4,8 +4,8 @@
 
 #include "modules/level/model/vo/WorldModelDataVO.h"
 #include "modules/powerup/model/PowerUpModelDataVO.h"
+#include "modules/sound/model/SoundModelDataVO.h"
 #include "modules/user/model/UserModelData.h"
-#include "platform/serial/AmfValue.h"
 
 namespace qm {
 
@@ -15,9 +15,7 @@ struct GameStateDataVO {
     std::shared_ptr<WorldModelDataVO> worldModelData = std::make_shared<WorldModelDataVO>();
     std::shared_ptr<PowerUpModelDataVO> powerUpModelData = std::make_shared<PowerUpModelDataVO>();
     std::shared_ptr<UserModelData> userModelData = std::make_shared<UserModelData>();
-    // The sound settings as stored (a "SoundModelDataVO" object), carried through unchanged
-    // until the sound module holds them itself.
-    plat::AmfValue soundModelData;
+    std::shared_ptr<SoundModelDataVO> soundModelData = std::make_shared<SoundModelDataVO>();
 };
 
 }  // namespace qm
