@@ -38,8 +38,8 @@ std::shared_ptr<GameStateDataVO> bigState() {
 }
 
 // The child saves in a loop, raising its coin count by one per save and telling the parent
-// after each save that returned. The parent lets a different number of saves through each
-// round, kills the child in the middle of the next one, and opens the file.
+// after each save that returned. The parent waits for a different number of saves each round,
+// kills the child wherever it has got to (most of its time goes into saving), and opens the file.
 TEST(SaveKill, AKillDuringASaveLeavesTheLastSavedStateReadable) {
     TempDir dir;
     const auto file = dir / "quillmere.db";
@@ -69,7 +69,7 @@ TEST(SaveKill, AKillDuringASaveLeavesTheLastSavedStateReadable) {
             }
         }
         close(channel[1]);
-        // Let 1 to 6 saves through, then kill during the next one.
+        // Wait for 1 to 6 saves, then kill wherever the child has got to.
         const int through = 1 + round % 6;
         for (int i = 0; i < through; ++i) {
             std::int32_t coins = 0;
@@ -79,6 +79,9 @@ TEST(SaveKill, AKillDuringASaveLeavesTheLastSavedStateReadable) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // Saves that returned before the kill landed and whose word is still in the pipe.
+        for (std::int32_t coins = 0; read(channel[0], &coins, sizeof coins) == sizeof coins;)
+            acknowledged = coins;
         close(channel[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
 

@@ -120,6 +120,22 @@ TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
     }
 }
 
+TEST_F(SaveStore, ASaveBeforeTheLoadLeavesTheStoredGameAlone) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().addCoins(400);
+        launch.save();
+    }
+    plat::Log::Capture log;
+    Launch launch(dir.path());
+    launch.save();  // the models still hold their defaults
+    EXPECT_TRUE(log.contains("before the game was loaded"));
+    EXPECT_EQ(test::storedState(file()).state->userModelData->coins, 500);
+    launch.load();
+    EXPECT_EQ(launch.user().getUserCoins(), 500);
+}
+
 TEST_F(SaveStore, TheStoredVolumesAreAppliedAtLoad) {
     {
         Launch launch(dir.path());

@@ -194,6 +194,7 @@ bool DBConnectorModel::insertApplicationData() {
 }
 
 std::shared_ptr<GameStateDataVO> DBConnectorModel::getGameState() {
+    _gameStateRead = true;
     if (!_select) return std::make_shared<GameStateDataVO>();
     _select->reset();
     if (!_select->nextRow()) {

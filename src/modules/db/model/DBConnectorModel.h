@@ -54,6 +54,8 @@ class DBConnectorModel {
     // Saves reach the file (false after a failed open, or while a damaged record could not be
     // copied aside).
     bool canSave() const { return _saveRefusal.empty(); }
+    // Row 1 has been read this run (the load has begun).
+    bool gameStateRead() const { return _gameStateRead; }
     // Copies of damaged data made during this run, oldest first.
     const std::vector<std::filesystem::path>& keptCopies() const { return _keptCopies; }
     // The size of the last record written.
@@ -85,6 +87,7 @@ class DBConnectorModel {
     std::string _saveRefusal;
     std::vector<std::filesystem::path> _keptCopies;
     std::size_t _lastSaveBytes = 0;
+    bool _gameStateRead = false;
 };
 
 }  // namespace qm

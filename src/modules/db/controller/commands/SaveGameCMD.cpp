@@ -6,10 +6,17 @@
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/sound/model/SoundModel.h"
 #include "modules/user/model/UserModel.h"
+#include "platform/core/Log.h"
 
 namespace qm {
 
 void SaveGameCMD::execute() {
+    DBConnectorModel& db = inject<DBConnectorModel>();
+    // Before the load the models hold defaults: saving them would write over the player's game.
+    if (!db.gameStateRead()) {
+        plat::Log::line("DbEvent_SaveGame before the game was loaded: not saved");
+        return;
+    }
     UserModel& user = inject<UserModel>();
     user.userModelData()->allowAds = GameConfig::allowAds;
 
@@ -19,7 +26,7 @@ void SaveGameCMD::execute() {
     state.userModelData = user.userModelData();
     state.soundModelData = inject<SoundModel>().data();
     // A failed save has been logged with its reason; the live state stays for the next one.
-    inject<DBConnectorModel>().updateGameState(state);
+    db.updateGameState(state);
 }
 
 }  // namespace qm
