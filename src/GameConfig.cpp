@@ -18,6 +18,7 @@ void GameConfig::resetForLaunch() {
     allowAds = false;
     willOpenLeaderBoardOnSignIn = false;
     RESOLUTION = Resolution{};
+    watchedVideoCountPerSession = 0;
 }
 
 void GameConfig::dispatch(plat::Event& event) {

@@ -43,6 +43,8 @@ public:
     static inline bool allowAds = false;
     static inline bool willOpenLeaderBoardOnSignIn = false;
     static inline Resolution RESOLUTION{};
+    // Rewarded videos paid in this run.
+    static inline unsigned watchedVideoCountPerSession = 0;
 
     // Puts every mutable member back to its launch value (each test starts from a fresh launch).
     static void resetForLaunch();

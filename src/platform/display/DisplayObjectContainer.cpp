@@ -169,8 +169,9 @@ void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) 
 }
 
 void DisplayObjectContainer::notifyAddedToStage() {
-    DisplayObject::notifyAddedToStage();
+    // Children that our own handlers add are told by addChild, so take the list first.
     auto kids = _children;
+    DisplayObject::notifyAddedToStage();
     for (auto& c : kids)
         if (c->parent() == this && onStage()) c->notifyAddedToStage();
 }

@@ -63,6 +63,13 @@ public:
         return _instances.count(std::type_index(typeid(T))) != 0;
     }
 
+    // Whether get<T>() can answer without making a new T: an instance or a mapping exists.
+    template <class T>
+    bool hasMapping() const {
+        auto key = std::type_index(typeid(T));
+        return _instances.count(key) != 0 || _factories.count(key) != 0;
+    }
+
     // Destroys the singletons, the latest first.
     void clear() {
         while (!_order.empty()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "GameConfig.h"
+#include "Version.h"
 #include "modules/db/model/CustomClassRegisterer.h"
 #include "modules/db/model/DBQueryList.h"
 #include "platform/core/Log.h"
@@ -51,7 +52,7 @@ void DBConnectorModel::dropStatements() {
 }
 
 std::string DBConnectorModel::applicationVersion() {
-    return QM_VERSION;
+    return Version::GET();
 }
 
 void DBConnectorModel::init() {

@@ -9,6 +9,7 @@
 #include "modules/user/controller/commands/UserCanceledSignInCMD.h"
 #include "modules/user/controller/commands/UserSignedInCMD.h"
 #include "modules/user/services/AvatarDownloader.h"
+#include "modules/user/services/CorvexUserGameServices.h"
 #include "platform/framework/CommandMap.h"
 
 namespace qm {
@@ -17,6 +18,7 @@ void BootstrapUser::execute() {
     // UserModel is a singleton of the injector, created at its first injection.
     plat::Injector& injector = context().injector();
     injector.mapSingletonOf<AvatarDownloader, HttpAvatarDownloader>();
+    injector.mapSingletonOf<UserGameServices, CorvexUserGameServices>();
 
     plat::CommandMap& map = context().commandMap();
     map.mapEvent<UpdateCoinCMD>(CoinEvent::ADD);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "corvex/core/APIManager.h"
+#include "corvex/core/CorvexConfig.h"
 #include "modules/db/SaveTestSupport.h"
 #include "modules/level/model/ScoreModel.h"
 #include "modules/user/controller/events/UserEvent.h"
@@ -136,6 +138,36 @@ TEST_F(UserCommands, TheDifficultyChangesWithoutASave) {
     EXPECT_FALSE(launch.user().isHard());
     EXPECT_TRUE(launch.events.empty());
     EXPECT_TRUE(test::storedState(file()).state->userModelData->isHard);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Without a stand-in the commands reach the outside-services library, which is silent until
+// it has started.
+TEST(UserCommandsLibrary, SignInAndScoresGoThroughTheLibrary) {
+    APIManager::resetForTests();
+    plat::Context context;
+    context.commandMap().execute<BootstrapUser>();
+    EXPECT_EQ(context.injector().get<UserGameServices>().highScoreLeaderboard(),
+              CorvexConfig::HIGH_SCORE_LEADER_BOARD);
+    plat::Log::Capture log;
+    UserEvent attempt(UserEvent::ATTEMPT_SIGN_IN);
+    context.dispatch(attempt);
+    EXPECT_TRUE(log.lines().empty());
+    APIManager::isInitialized = true;
+    UserEvent again(UserEvent::ATTEMPT_SIGN_IN);
+    context.dispatch(again);
+    EXPECT_TRUE(log.contains("signIn"));
+    // Not signed in: nothing is submitted.
+    log.clear();
+    UserEvent send(UserEvent::ATTEMPT_SEND_HIGH_SCORE);
+    context.dispatch(send);
+    EXPECT_FALSE(log.contains("submitScore"));
+    APIManager::resetForTests();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace qm {
 
 void ChangeDifficultyCMD::execute() {
-    inject<UserModel>().setDifficulty(event().isHard());
+    inject<UserModel>().setDifficulty(event().isHard);
 }
 
 }  // namespace qm

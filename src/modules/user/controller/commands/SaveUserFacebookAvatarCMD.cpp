@@ -7,7 +7,7 @@
 namespace qm {
 
 void SaveUserFacebookAvatarCMD::execute() {
-    const std::string& id = event().avatarId();
+    const std::string& id = event().avatarId;
     const auto url = FacebookAvatar::pictureUrl(id);
     if (!url) {
         plat::Log::line(

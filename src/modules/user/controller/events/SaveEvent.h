@@ -11,14 +11,11 @@ class SaveEvent : public plat::Event {
   public:
     static inline const std::string FACEBOOK_AVATAR = "SaveEvent_FacebookAvatar";
 
-    SaveEvent(std::string type, std::string avatarId)
-        : plat::Event(std::move(type)), _avatarId(std::move(avatarId)) {}
+    SaveEvent(std::string type, std::string avatarId, bool bubbles = false, bool cancelable = false)
+        : plat::Event(std::move(type), bubbles, cancelable), avatarId(std::move(avatarId)) {}
 
-    // The social profile's id, as the network sent it (not trusted).
-    const std::string& avatarId() const { return _avatarId; }
-
-  private:
-    std::string _avatarId;
+    // The social profile's id as the network sent it: not trusted.
+    std::string avatarId;
 };
 
 }  // namespace qm

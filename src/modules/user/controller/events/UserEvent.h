@@ -6,7 +6,7 @@
 
 namespace qm {
 
-// The player's name, game-service sign-in, leaderboard and difficulty.
+// The player's name, sign-in and difficulty on the bus.
 class UserEvent : public plat::Event {
   public:
     static inline const std::string UPDATE_NAME = "UserEvent_UpdateName";
@@ -16,15 +16,12 @@ class UserEvent : public plat::Event {
     static inline const std::string ATTEMPT_SEND_HIGH_SCORE = "UserEvent_AttemptSendHighScore";
     static inline const std::string CHANGE_DIFFICULTY = "UserEvent_ChangeDifficulty";
 
-    explicit UserEvent(std::string type, std::string userName = "", bool isHard = true)
-        : plat::Event(std::move(type)), _userName(std::move(userName)), _isHard(isHard) {}
+    explicit UserEvent(std::string type, std::string userName = "", bool isHard = true, bool bubbles = false,
+                       bool cancelable = false)
+        : plat::Event(std::move(type), bubbles, cancelable), userName(std::move(userName)), isHard(isHard) {}
 
-    const std::string& userName() const { return _userName; }
-    bool isHard() const { return _isHard; }
-
-  private:
-    std::string _userName;
-    bool _isHard;
+    std::string userName;
+    bool isHard;
 };
 
 }  // namespace qm

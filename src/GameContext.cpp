@@ -1,0 +1,117 @@
+#include "GameContext.h"
+
+#include "StartUpCMD.h"
+#include "modules/keyboard/controller/BootstrapKeyboard.h"
+#include "modules/language/controller/BootstrapLanguage.h"
+#include "modules/level/controller/BootstrapLevel.h"
+#include "modules/particle/controller/BootstrapParticle.h"
+#include "modules/powerup/controller/BootstrapPowerUp.h"
+#include "modules/resources/controller/BootstrapResources.h"
+#include "modules/screenmanager/controller/BootstrapScreenManager.h"
+#include "modules/sound/controller/BootstrapSound.h"
+#include "platform/core/Log.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/framework/Command.h"
+#include "screens/circletransition/controller/BootstrapCircleTransition.h"
+#include "screens/popups/alert/controller/BootstrapAlertPopup.h"
+#include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
+#include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
+
+namespace qm {
+
+namespace {
+
+template <class C>
+inline const char* g_stepName = "";
+
+// Runs a start-up command and notes it on the context, so the order can be checked.
+template <class C>
+class StartupCommand : public C {
+  public:
+    void execute() override {
+        plat::Log::line(std::string("Start-up: ") + g_stepName<C>);
+        if (auto* game = dynamic_cast<GameContext*>(&this->context())) game->noteStartupStep(g_stepName<C>);
+        C::execute();
+    }
+};
+
+using MapFn = void (*)(plat::CommandMap&);
+
+template <class C>
+MapFn step(const char* name) {
+    g_stepName<C> = name;
+    return [](plat::CommandMap& commands) {
+        commands.mapEvent<StartupCommand<C>>(GameContext::STARTUP_COMPLETE, true);
+    };
+}
+
+}  // namespace
+
+const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
+    // A module's bootstrap joins by filling its mapping in; the order never changes.
+    static const std::vector<StartupStep> steps = {
+        {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
+        {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
+        {"BootstrapMainMenu", nullptr},
+        {"BootstrapLevelDesignMenu", nullptr},
+        {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
+        {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},
+        {"BootstrapResources", step<BootstrapResources>("BootstrapResources")},
+        {"BootstrapAlertPopup", step<BootstrapAlertPopup>("BootstrapAlertPopup")},
+        {"BootstrapConfirmationPopup", step<BootstrapConfirmationPopup>("BootstrapConfirmationPopup")},
+        {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
+        {"BootstrapPipe", nullptr},
+        {"BootstrapDB", nullptr},
+        {"BootstrapPlayScreen", nullptr},
+        {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
+        {"BootstrapEndScreen", nullptr},
+        {"BootStrapSkipLevelPopup", nullptr},
+        {"BootStrapPausePopup", nullptr},
+        {"BootstrapLevelStartPopup", nullptr},
+        {"BootstrapBuyPowerupPopup", nullptr},
+        {"BootstrapUnlockWorldPopup", nullptr},
+        {"BootstrapLevelSelectScreen", nullptr},
+        {"BootstrapUser", nullptr},
+        {"BootstrapWheelOfFortunePopup", nullptr},
+        {"BootstrapParticle", step<BootstrapParticle>("BootstrapParticle")},
+        {"BootstrapKeyboard", step<BootstrapKeyboard>("BootstrapKeyboard")},
+        {"BootstrapDifficultyPopup", step<BootstrapDifficultyPopup>("BootstrapDifficultyPopup")},
+        {"StartUpCMD", step<StartUpCMD>("StartUpCMD")},
+    };
+    return steps;
+}
+
+GameContext::GameContext(plat::DisplayObjectContainer* contextView, bool autoStartup) : _view(contextView) {
+    if (!_view || !autoStartup) return;
+    if (_view->onStage())
+        startup();
+    else
+        _view->addEventListener(plat::DisplayObject::ADDED_TO_STAGE, this, &GameContext::onViewAddedToStage);
+}
+
+GameContext::~GameContext() = default;
+
+void GameContext::onViewAddedToStage(plat::Event&) {
+    _view->removeEventListener(plat::DisplayObject::ADDED_TO_STAGE, this, &GameContext::onViewAddedToStage);
+    startup();
+}
+
+void GameContext::startup() {
+    if (_started) {
+        plat::Log::line("GameContext.startup() called again; ignored");
+        return;
+    }
+    _started = true;
+    if (_view && !contextView()) setContextView(_view->sharedAs<plat::DisplayObjectContainer>());
+    for (const StartupStep& s : startupSteps())
+        if (s.map) s.map(commandMap());
+    plat::Event started(STARTUP_COMPLETE);
+    dispatch(started);
+}
+
+void GameContext::shutdown() {
+    plat::Event done(SHUTDOWN_COMPLETE);
+    dispatch(done);
+}
+
+}  // namespace qm

@@ -1,0 +1,72 @@
+#include "StartUpCMD.h"
+
+#include "GameConfig.h"
+#include "GameContext.h"
+#include "QuillmereMainFull.h"
+#include "corvex/ad/VungleModel.h"
+#include "corvex/core/APIManager.h"
+#include "corvex/social/Facebook.h"
+#include "modules/db/controller/events/DbEvent.h"
+#include "modules/keyboard/model/KeyboardModel.h"
+#include "modules/resources/model/AssetList.h"
+#include "modules/ui/GameUI.h"
+#include "modules/resources/model/AssetManagerList.h"
+#include "modules/resources/model/AssetModel.h"
+#include "modules/resources/model/EmbedAssets.h"
+#include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
+#include "modules/screenmanager/model/ScreenList.h"
+#include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/sound/model/SoundModel.h"
+#include "platform/core/Log.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "screens/transitions/ScreenTransition.h"
+
+namespace qm {
+
+void StartUpCMD::execute() {
+    auto& screens = inject<ScreenManagerModel>();
+    inject<AssetModel>();
+    inject<SoundModel>();
+    // Made here by its first injection: from now on the Back key is handled.
+    inject<KeyboardModel>();
+
+    VungleModel::rewardFunction = &QuillmereMainFull::videoWatched;
+    Facebook::profileCallBack = &QuillmereMainFull::facebookProfileFetched;
+
+    plat::Context* ctx = &context();
+    plat::LifeGuard life(dynamic_cast<plat::Trackable*>(ctx));
+    GameConfig::dispatcher = [ctx, life](plat::Event& e) {
+        if (life.alive())
+            ctx->dispatch(e);
+        else
+            plat::Log::line("The game's context is gone; dropped \"" + e.type() + "\"");
+    };
+
+    initializeEmbeddedAssets();
+
+    GameUI::setGetTexture(inject<AssetModel>().textureLookup());
+
+    // The texture-name to asset-store map.
+    AssetList assetList;
+
+    screens.manager->setDisplay(context().contextView());
+
+    ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                               ScreenTransition::INSTANT);
+    dispatch(mainMenu);
+
+    // Finishes on a later frame, after everything below.
+    inject<AssetModel>().loadAssetManagerByListName(AssetManagerList::PERMANENT);
+
+    // Synchronous: the save is applied before the assets can finish loading.
+    DbEvent load(DbEvent::LOAD_GAME);
+    dispatch(load);
+
+    APIManager::instance().init();
+}
+
+void StartUpCMD::initializeEmbeddedAssets() {
+    EmbedAssets::Toonish font;
+}
+
+}  // namespace qm

@@ -1,0 +1,9 @@
+#include "Version.h"
+
+namespace qm {
+
+std::string Version::GET() {
+    return QM_VERSION;
+}
+
+}  // namespace qm

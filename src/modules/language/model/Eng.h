@@ -1,0 +1,12 @@
+#pragma once
+
+#include "modules/language/model/BaseLanguage.h"
+
+namespace qm {
+
+// The English texts.
+struct Eng : BaseLanguage {
+    Eng();
+};
+
+}  // namespace qm

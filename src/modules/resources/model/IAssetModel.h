@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/Texture.h"
+
+namespace qm {
+
+// What views see of the asset model: textures by name and sound requests.
+class IAssetModel {
+  public:
+    using TextureLookup = std::function<plat::TexturePtr(const std::string&)>;
+
+    virtual ~IAssetModel() = default;
+
+    // The texture of exactly this name (a placeholder when there is none).
+    virtual plat::TexturePtr getTexture(const std::string& textureName) = 0;
+    // Every texture whose name begins with `prefix`, in name order (the frames of a clip);
+    // a single placeholder frame when there is none.
+    virtual std::vector<plat::TexturePtr> getTextures(const std::string& prefix) = 0;
+    // `soundName` is a path "sounds/<Name>.mp3"; `loopCount` is the total number of plays.
+    virtual void playSound(const std::string& soundName, double volume = 1, int loopCount = 0) = 0;
+    virtual void stopSound(const std::string& soundName) = 0;
+
+    // `getTexture` as a function value, for views that build many images. The model outlives
+    // every view, so the value stays valid.
+    TextureLookup textureLookup() {
+        return [this](const std::string& name) { return getTexture(name); };
+    }
+};
+
+}  // namespace qm

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "screens/circletransition/view/CircleTransitionVC.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Game.h"
+#include "GameConfig.h"
+#include "GameContext.h"
+#include "QuillmereMainFull.h"
+#include "Version.h"
+#include "controls/StateButton.h"
+#include "corvex/ad/VungleModel.h"
+#include "corvex/core/APIManager.h"
+#include "corvex/gameservices/GooglePlayGameServiceModel.h"
+#include "corvex/social/Facebook.h"
+#include "corvex/sound/SoundManager.h"
+#include "modules/level/controller/events/PauseEvent.h"
+#include "modules/resources/model/AssetModel.h"
+#include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
+#include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
+#include "modules/screenmanager/model/ScreenList.h"
+#include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/user/controller/events/CoinEvent.h"
+#include "modules/user/controller/events/SaveEvent.h"
+#include "modules/user/controller/events/UserEvent.h"
+#include "platform/core/Log.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/testing/Harness.h"
+#include "screens/popups/alert/model/PopupAlertDataVO.h"
+#include "screens/popups/confirmation/view/PopupConfirmationVC.h"
+#include "support/TestScreens.h"
+
+using namespace qm;
+using namespace qmtest;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Builds its content when the permanent assets are in, as the main menu does.
+class StandInMenu : public TestScreen {
+  public:
+    StandInMenu() : TestScreen("Menu", false) {}
+};
+class StandInMenuMed : public plat::MediatorOf<StandInMenu> {
+  public:
+    void onRegister() override {
+        addContextListener("AssetModel_PermanentAssetsLoaded", &StandInMenuMed::onAssets);
+    }
+    void onAssets(plat::Event&) { view().ready(); }
+};
+
+struct StartUpTest : ::testing::Test {
+    void SetUp() override {
+        plat::Clock::main().reset();
+        GameConfig::resetForLaunch();
+        APIManager::resetForTests();
+        g_events.clear();
+        hookLog().clear();
+        appDir = std::filesystem::temp_directory_path() / ("qm_startup_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(appDir);
+        std::ofstream(appDir / "corvexConfig.json") << R"({"games": []})";
+        setenv("QUILLMERE_APP_DIR", appDir.c_str(), 1);
+        APIManager::dispatcher.addEventListener("apiManagerInitialised",
+                                                plat::ListenerKey::named(this, "api"),
+                                                [](plat::Event& e) { g_events.push_back(e.type()); });
+    }
+    void TearDown() override {
+        doc.reset();
+        harness.reset();
+        SoundManager::reset();
+        APIManager::resetForTests();
+        GameConfig::resetForLaunch();
+        plat::Clock::main().reset();
+        unsetenv("QUILLMERE_APP_DIR");
+        std::filesystem::remove_all(appDir);
+    }
+
+    // What a test puts into the context before it starts.
+    static void standIns(GameContext& ctx) {
+        ctx.mediatorMap().mapView<StandInMenu, StandInMenuMed>();
+        ctx.injector().get<ScreenManagerModel>().registerScreens(ScreenList::MAIN_MENU,
+                                                                 screenClassOf<StandInMenu>());
+        auto record = [&ctx](const std::string& type, std::function<std::string(plat::Event&)> detail = {}) {
+            ctx.eventDispatcher().addEventListener(
+                type, plat::ListenerKey::named(&ctx, type),
+                [=](plat::Event& e) { g_events.push_back(detail ? detail(e) : e.type()); });
+        };
+        record(ScreenChangeEvent::CHANGE_SCREEN, [](plat::Event& e) {
+            auto& c = static_cast<ScreenChangeEvent&>(e);
+            return "change " + c.screenName + " " + c.transition;
+        });
+        for (const char* t :
+             {"DbEvent_LoadGame", "AssetModel_PermanentAssetsLoaded", "UserEvent_AttemptSignIn",
+              "UserEvent_UserSignedIn", "UserEvent_UserCanceledSignIn", "UserEvent_AttemptSendHighScore",
+              "UserEvent_UpdateName", "ScreenPopupEvent_ShowPopup"})
+            record(t);
+        record(PauseEvent::TRIGGER, [](plat::Event& e) {
+            auto& p = static_cast<PauseEvent&>(e);
+            return std::string("pause ") + (p.isActivated() ? "true" : "false") + " " +
+                   (p.triggeredFromDeactivater() ? "true" : "false");
+        });
+        record(CoinEvent::ADD, [](plat::Event& e) {
+            return "coins +" + std::to_string(static_cast<CoinEvent&>(e).amount());
+        });
+        record(SaveEvent::FACEBOOK_AVATAR,
+               [](plat::Event& e) { return "avatar " + static_cast<SaveEvent&>(e).avatarId; });
+    }
+    void launch(int w = 1080, int h = 1920) {
+        plat::testing::Harness::Options options;
+        options.width = w;
+        options.height = h;
+        harness = std::make_unique<plat::testing::Harness>(options);
+        ASSERT_TRUE(harness->ok());
+        doc = std::make_unique<QuillmereMainFull>(harness->app(), &StartUpTest::standIns);
+    }
+    GameContext& context() { return doc->game()->context(); }
+    ScreenManager& manager() { return *context().injector().get<ScreenManagerModel>().manager; }
+
+    std::filesystem::path appDir;
+    std::unique_ptr<plat::testing::Harness> harness;
+    std::unique_ptr<QuillmereMainFull> doc;
+};
+
+TEST_F(StartUpTest, TheStartUpTableKeepsItsFixedOrder) {
+    std::vector<std::string> names;
+    for (auto& s : GameContext::startupSteps()) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"BootstrapScreenManager",
+                                               "BootstrapCircleTransition",
+                                               "BootstrapMainMenu",
+                                               "BootstrapLevelDesignMenu",
+                                               "BootstrapLevel",
+                                               "BootstrapSound",
+                                               "BootstrapResources",
+                                               "BootstrapAlertPopup",
+                                               "BootstrapConfirmationPopup",
+                                               "BootstrapLanguage",
+                                               "BootstrapPipe",
+                                               "BootstrapDB",
+                                               "BootstrapPlayScreen",
+                                               "BootstrapPowerUp",
+                                               "BootstrapEndScreen",
+                                               "BootStrapSkipLevelPopup",
+                                               "BootStrapPausePopup",
+                                               "BootstrapLevelStartPopup",
+                                               "BootstrapBuyPowerupPopup",
+                                               "BootstrapUnlockWorldPopup",
+                                               "BootstrapLevelSelectScreen",
+                                               "BootstrapUser",
+                                               "BootstrapWheelOfFortunePopup",
+                                               "BootstrapParticle",
+                                               "BootstrapKeyboard",
+                                               "BootstrapDifficultyPopup",
+                                               "StartUpCMD"}));
+}
+
+TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions) {
+    launch();
+    // Every mapped start-up command ran once, in the table's order, StartUpCMD last.
+    std::vector<std::string> expected;
+    for (auto& s : GameContext::startupSteps())
+        if (s.map) expected.push_back(s.name);
+    EXPECT_EQ(context().executedStartupSteps(), expected);
+    EXPECT_EQ(context().executedStartupSteps().back(), "StartUpCMD");
+    // After the start-up the root holds the circle overlay, with its mediator.
+    auto root = context().contextView();
+    ASSERT_NE(root, nullptr);
+    std::shared_ptr<plat::DisplayObject> overlay;
+    for (auto& c : root->children())
+        if (dynamic_cast<CircleTransitionVC*>(c.get())) overlay = c;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(context().mediatorMap().hasMediatorForView(*overlay));
+
+    // Inside the start-up: the menu request, the asset load, the save load; nothing has
+    // completed yet, even though every read is local.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"change ScreenList_MainMenu ScreenTransition_Instant",
+                                                  "DbEvent_LoadGame"}));
+    EXPECT_NE(context().injector().get<AssetModel>().assetManager("PermanentAssetManager"), nullptr);
+    EXPECT_FALSE(APIManager::isInitialized);
+    EXPECT_FALSE(GameConfig::permanentAssetsLoaded);
+    ASSERT_TRUE(GameConfig::dispatcher);
+    auto menu = std::dynamic_pointer_cast<TestScreen>(manager().currentScreen());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->visible());  // added hidden, waiting for its content
+
+    // The handlers of the assets-loaded event still see the flag down.
+    bool flagInHandler = true;
+    context().eventDispatcher().addEventListener(
+        "AssetModel_PermanentAssetsLoaded", plat::ListenerKey::named(this, "flag"),
+        [&](plat::Event&) { flagInHandler = GameConfig::permanentAssetsLoaded; });
+
+    harness->advance(100);
+    // The library read its configuration on a later frame and announced its start; the game
+    // then asked for a sign-in. The assets came in on a later frame too (in either order).
+    EXPECT_TRUE(APIManager::isInitialized);
+    std::vector<std::string> later(g_events.begin() + 2, g_events.end());
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(later, (std::vector<std::string>{"AssetModel_PermanentAssetsLoaded", "UserEvent_AttemptSignIn",
+                                               "apiManagerInitialised"}));
+    auto api = std::find(g_events.begin(), g_events.end(), "apiManagerInitialised");
+    EXPECT_EQ(*(api + 1), "UserEvent_AttemptSignIn");
+    EXPECT_FALSE(flagInHandler);
+    EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
+    EXPECT_TRUE(menu->visible());
+    EXPECT_EQ(hookLog(), (std::vector<std::string>{"Menu.init", "Menu.enter"}));
+}
+
+TEST_F(StartUpTest, WithoutTheLibrarysConfigurationNothingIsAnnounced) {
+    std::filesystem::remove(appDir / "corvexConfig.json");
+    plat::Log::Capture log;
+    launch();
+    plat::Clock::main().advance(100);
+    EXPECT_FALSE(APIManager::isInitialized);
+    EXPECT_TRUE(log.contains("not success"));
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "UserEvent_AttemptSignIn"), 0);
+}
+
+TEST_F(StartUpTest, DesignHeightFollowsTheScreenAndTheViewportOnlyScales) {
+    struct Screen {
+        int w, h;
+        double designHeight;
+    };
+    for (Screen s : {Screen{1080, 1920, 1280}, Screen{768, 1024, 960}, Screen{720, 1280, 1280}}) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        GameConfig::resetForLaunch();
+        APIManager::resetForTests();
+        launch(s.w, s.h);
+        EXPECT_DOUBLE_EQ(GameConfig::RESOLUTION.x, 720);
+        EXPECT_DOUBLE_EQ(GameConfig::RESOLUTION.y, s.designHeight);
+        EXPECT_DOUBLE_EQ(harness->stage().stageHeight(), s.designHeight);
+        EXPECT_EQ(harness->app().viewport(), (plat::Rectangle{0, 0, double(s.w), double(s.h)}));
+        // The start-up pictures: the backdrop over the whole screen, the splash centred.
+        ASSERT_TRUE(QuillmereMainFull::QUAD && QuillmereMainFull::STAGE);
+        EXPECT_EQ(QuillmereMainFull::QUAD->bounds(), (plat::Rectangle{0, 0, double(s.w), double(s.h)}));
+        const plat::NativeBitmap& splash = *QuillmereMainFull::STAGE;
+        EXPECT_DOUBLE_EQ(splash.x() + splash.width() / 2, s.w / 2.0);
+        EXPECT_DOUBLE_EQ(splash.y() + splash.height() / 2, s.h / 2.0);
+        EXPECT_DOUBLE_EQ(splash.width(), splash.texture()->width());
+        EXPECT_TRUE(harness->app().nativeOverlay().contains(QuillmereMainFull::STAGE));
+        doc.reset();
+        harness.reset();
+    }
+}
+
+TEST_F(StartUpTest, LibraryCallbacksAreInstalledAndRaiseGameEvents) {
+    launch();
+    plat::Clock::main().advance(100);
+    g_events.clear();
+    ASSERT_TRUE(VungleModel::rewardFunction);
+    VungleModel::rewardFunction();
+    EXPECT_EQ(GameConfig::watchedVideoCountPerSession, 1u);
+    ASSERT_TRUE(Facebook::profileCallBack);
+    Facebook::profileCallBack(FacebookProfile{"Ada", "1234"});
+    EXPECT_EQ(g_events, (std::vector<std::string>{"coins +5", "ScreenPopupEvent_ShowPopup",
+                                                  "UserEvent_UpdateName", "avatar 1234"}));
+}
+
+TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
+    launch();
+    plat::Clock::main().advance(100);
+    plat::Log::Capture log;
+    auto notice = [](const std::string& type) {
+        plat::Event e(type);
+        APIManager::dispatcher.dispatchEvent(e);
+    };
+    g_events.clear();
+    notice(GooglePlayGameServiceModel::USER_SIGNED_IN);
+    notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
+    notice(GooglePlayGameServiceModel::USER_CANCELED_SIGN_IN);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"UserEvent_UserSignedIn", "UserEvent_UserCanceledSignIn"}));
+    EXPECT_FALSE(log.contains("showAllLeaderboards"));
+
+    // A leaderboard button asked while signed out.
+    GameConfig::willOpenLeaderBoardOnSignIn = true;
+    g_events.clear();
+    notice(GooglePlayGameServiceModel::USER_SIGNED_IN);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"UserEvent_UserSignedIn", "UserEvent_AttemptSendHighScore"}));
+    EXPECT_TRUE(GameConfig::willOpenLeaderBoardOnSignIn);
+    notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
+    EXPECT_EQ(log.count("showAllLeaderboards"), 1u);
+    EXPECT_FALSE(GameConfig::willOpenLeaderBoardOnSignIn);
+    notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
+    EXPECT_EQ(log.count("showAllLeaderboards"), 1u);
+}
+
+TEST_F(StartUpTest, DeactivationMutesAndPausesActivationOnlyUnmutes) {
+    launch();
+    EXPECT_TRUE(harness->app().keepAwake());
+    g_events.clear();
+    harness->app().dispatchEventWith(plat::Application::DEACTIVATE);
+    EXPECT_TRUE(SoundManager::instance().isMute());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pause true true"}));
+    harness->app().dispatchEventWith(plat::Application::ACTIVATE);
+    EXPECT_FALSE(SoundManager::instance().isMute());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pause true true"}));
+
+    // Before the start-up installed the dispatcher, a deactivation only mutes.
+    GameConfig::dispatcher = nullptr;
+    g_events.clear();
+    harness->app().dispatchEventWith(plat::Application::DEACTIVATE);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(SoundManager::instance().isMute());
+}
+
+// Stands in for the save store: closed when the context goes.
+struct StandInSaveStore {
+    static inline int open = 0;
+    StandInSaveStore() { ++open; }
+    ~StandInSaveStore() { --open; }
+};
+
+TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
+    StandInSaveStore::open = 0;
+    plat::testing::Harness::Options options;
+    harness = std::make_unique<plat::testing::Harness>(options);
+    doc = std::make_unique<QuillmereMainFull>(harness->app(), [](GameContext& ctx) {
+        standIns(ctx);
+        ctx.injector().get<StandInSaveStore>();
+    });
+    harness->advance(100);  // the permanent assets are in
+    ASSERT_TRUE(GameConfig::permanentAssetsLoaded);
+    EXPECT_FALSE(harness->pressKey(plat::KeyboardEvent::BACK));
+    auto dialog = std::dynamic_pointer_cast<PopupConfirmationVC>(manager().topPopup());
+    ASSERT_NE(dialog, nullptr);
+    dialog->rightButton()->trigger();
+    ASSERT_TRUE(harness->app().exitRequested());
+    // The loop stops at once; the game then closes before the window.
+    EXPECT_EQ(harness->app().run(), 0);
+    EXPECT_EQ(StandInSaveStore::open, 1);
+    doc.reset();
+    EXPECT_EQ(StandInSaveStore::open, 0);
+}
+
+TEST_F(StartUpTest, VersionComesFromTheBuild) {
+    EXPECT_EQ(Version::GET(), QM_VERSION);
+}
+
+}  // namespace

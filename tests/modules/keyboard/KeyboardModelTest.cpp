@@ -1,0 +1,136 @@
+#include "modules/keyboard/model/KeyboardModel.h"
+
+#include <gtest/gtest.h>
+
+#include "controls/StateButton.h"
+#include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
+#include "modules/screenmanager/model/ScreenList.h"
+#include "platform/input/KeyboardEvent.h"
+#include "screens/popups/confirmation/view/PopupConfirmationVC.h"
+#include "screens/transitions/ScreenTransition.h"
+#include "support/FrameHarness.h"
+#include "support/TestScreens.h"
+
+using namespace qm;
+using namespace qmtest;
+
+namespace {
+
+constexpr unsigned BACK = plat::KeyboardEvent::BACK;
+
+struct KeyboardModelTest : ::testing::Test {
+    void SetUp() override {
+        frame.context->injector().get<KeyboardModel>();
+        frame.context->injector().get<ScreenManagerModel>().registerScreens(ScreenList::MAIN_MENU,
+                                                                            screenClassOf<TestScreen>());
+        GameConfig::permanentAssetsLoaded = true;
+    }
+    std::shared_ptr<PopupConfirmationVC> exitDialog() { return frame.top<PopupConfirmationVC>(); }
+    void raise(const std::string& type) {
+        ScreenPopupEvent e(type);
+        frame.dispatch(e);
+    }
+    FrameHarness frame;
+};
+
+TEST_F(KeyboardModelTest, BackAsksExitAndEveryKeyIsTaken) {
+    EXPECT_FALSE(frame.harness.pressKey(BACK));  // default prevented: the application stays
+    EXPECT_FALSE(frame.harness.app().exitRequested());
+    auto dialog = exitDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->data()->header, "Exit");
+    EXPECT_EQ(dialog->data()->question, "Are you sure?");
+    EXPECT_FALSE(dialog->data()->deactivatePause);
+    EXPECT_TRUE(GameConfig::isExitPopupActive);
+    // Opening it does not pause a level.
+    EXPECT_EQ(std::count(frame.events.begin(), frame.events.end(), "pause true"), 0);
+
+    // Other keys do nothing, and reach nothing else either.
+    EXPECT_FALSE(frame.harness.pressKey('a'));
+    EXPECT_EQ(frame.manager().popupCount(), 1u);
+}
+
+TEST_F(KeyboardModelTest, BackBeforeTheAssetsLoadDoesNothingAndKeepsTheKeyWorking) {
+    GameConfig::permanentAssetsLoaded = false;
+    EXPECT_FALSE(frame.harness.pressKey(BACK));
+    EXPECT_EQ(frame.manager().popupCount(), 0u);
+    EXPECT_FALSE(GameConfig::isExitPopupActive);
+    EXPECT_FALSE(frame.harness.app().exitRequested());
+    GameConfig::permanentAssetsLoaded = true;
+    frame.harness.pressKey(BACK);
+    EXPECT_NE(exitDialog(), nullptr);
+}
+
+TEST_F(KeyboardModelTest, DoubleBackGivesOneDialog) {
+    frame.harness.pressKey(BACK);
+    frame.harness.pressKey(BACK);
+    EXPECT_EQ(frame.manager().popupCount(), 1u);
+}
+
+TEST_F(KeyboardModelTest, NoClosesWithoutEndingAPauseAndBackWorksAgain) {
+    frame.harness.pressKey(BACK);
+    frame.events.clear();
+    exitDialog()->leftButton()->trigger();
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"close"}));
+    EXPECT_FALSE(GameConfig::isExitPopupActive);
+    EXPECT_FALSE(frame.harness.app().exitRequested());
+    frame.harness.step();
+    frame.harness.pressKey(BACK);
+    EXPECT_NE(exitDialog(), nullptr);
+}
+
+TEST_F(KeyboardModelTest, YesAsksTheFrameLoopToEnd) {
+    frame.harness.pressKey(BACK);
+    exitDialog()->rightButton()->trigger();
+    EXPECT_TRUE(frame.harness.app().exitRequested());
+    EXPECT_FALSE(GameConfig::isExitPopupActive);
+    EXPECT_EQ(frame.manager().popupCount(), 0u);
+}
+
+TEST_F(KeyboardModelTest, TheGuardClearsOnEveryWayTheDialogLeaves) {
+    struct Path {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Path paths[] = {
+        {"a screen change closes the top popup",
+         [&] {
+             ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                                      ScreenTransition::INSTANT);
+             frame.dispatch(change);
+         }},
+        {"a close request from elsewhere", [&] { raise(ScreenPopupEvent::CLOSE_POPUP); }},
+        {"every popup closed", [&] { raise(ScreenPopupEvent::CLOSE_ALL_POPUPS); }},
+        {"its own answer", [&] { exitDialog()->leftButton()->trigger(); }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.what);
+        frame.harness.pressKey(BACK);
+        ASSERT_NE(exitDialog(), nullptr);
+        ASSERT_TRUE(GameConfig::isExitPopupActive);
+        p.close();
+        EXPECT_EQ(frame.manager().popupCount(), 0u);
+        EXPECT_FALSE(GameConfig::isExitPopupActive);
+        frame.harness.step();
+    }
+    // Back still works after all of them.
+    frame.harness.pressKey(BACK);
+    EXPECT_NE(exitDialog(), nullptr);
+}
+
+TEST_F(KeyboardModelTest, StacksOverAnOpenPopupAndNoBringsItBack) {
+    auto pause = std::make_shared<TestPopup>("Pause", 400, 300);
+    frame.manager().showPopup(pause);
+    frame.harness.pressKey(BACK);
+    EXPECT_EQ(frame.manager().popupCount(), 2u);
+    EXPECT_FALSE(pause->visible());
+    // Hidden under another popup the dialog is still open: the guard holds.
+    frame.manager().showPopup(std::make_shared<TestPopup>("Over", 400, 300));
+    frame.manager().closePopUp();
+    EXPECT_TRUE(GameConfig::isExitPopupActive);
+    exitDialog()->leftButton()->trigger();
+    EXPECT_EQ(frame.manager().topPopup(), pause);
+    EXPECT_TRUE(pause->visible());
+}
+
+}  // namespace
