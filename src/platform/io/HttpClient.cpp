@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-
 namespace plat {
 
 struct HttpClient::Request {
@@ -95,8 +94,9 @@ HttpRequestId HttpClient::get(const std::string& url, Callback done, HttpOptions
         curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->errbuf);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        const char* protocols = options.httpsOnly ? "https" : "http,https";
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.maxRedirects));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -20,6 +20,7 @@ struct HttpOptions {
     long connectTimeoutMs = 10000;
     std::size_t maxBytes = 8u << 20;  // body size cap
     long maxRedirects = 5;
+    bool httpsOnly = false;  // refuse http, redirects included
 };
 
 struct HttpResponse {

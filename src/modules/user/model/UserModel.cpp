@@ -1,5 +1,8 @@
 #include "modules/user/model/UserModel.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace qm {
 
 namespace {
@@ -15,13 +18,32 @@ void UserModel::init(std::shared_ptr<UserModelData> data) {
     if (data) _data = std::move(data);
 }
 
-void UserModel::addCoins(std::int32_t value) {
-    _data->coins = wrapAdd(_data->coins, value);
+namespace {
+std::int32_t clampCoins(std::int64_t value) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
+void UserModel::addCoins(std::int64_t value) {
+    _data->coins = clampCoins(static_cast<std::int64_t>(_data->coins) + value);
 }
 
-void UserModel::removeCoins(std::int32_t value) {
-    const std::int64_t left = static_cast<std::int64_t>(_data->coins) - value;
-    _data->coins = left < 0 ? 0 : static_cast<std::int32_t>(left);
+bool UserModel::removeCoins(std::int64_t value) {
+    const bool covered = value <= _data->coins;
+    _data->coins = clampCoins(static_cast<std::int64_t>(_data->coins) - value);
+    return covered;
+}
+
+void UserModel::setUserName(const std::string& value) {
+    // Count characters by their lead bytes; cut before the first one past the limit.
+    std::size_t characters = 0;
+    std::size_t end = 0;
+    for (; end < value.size(); ++end) {
+        const auto byte = static_cast<unsigned char>(value[end]);
+        if ((byte & 0xC0) != 0x80 && characters++ == kMaxUserNameLength) break;
+    }
+    _data->userName = value.substr(0, end);
 }
 
 void UserModel::setLastUnlocked(std::int32_t world, std::int32_t level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,9 +18,15 @@ class UserModel {
     void init(std::shared_ptr<UserModelData> data);
     const std::shared_ptr<UserModelData>& userModelData() const { return _data; }
 
+    // The longest player name kept, in characters; longer names are cut.
+    static constexpr std::size_t kMaxUserNameLength = 64;
+
     std::int32_t getUserCoins() const { return _data->coins; }
-    void addCoins(std::int32_t value);
-    void removeCoins(std::int32_t value);
+    // The balance stays within 0 and the largest int: a huge addition stops there instead of
+    // wrapping round to a negative balance.
+    void addCoins(std::int64_t value);
+    // The balance stops at 0; answers whether it held the whole amount.
+    bool removeCoins(std::int64_t value);
 
     std::int32_t getLastUnlockedLevel() const { return _data->lastUnlockedLevel; }
     std::int32_t getLastUnlockedWorld() const { return _data->lastUnlockedWorld; }
@@ -57,7 +64,8 @@ class UserModel {
     bool isIntroWatched() const { return _data->isIntroWatched; }
     void setIntroWatched(bool value) { _data->isIntroWatched = value; }
     const std::string& getUserName() const { return _data->userName; }
-    void setUserName(const std::string& value) { _data->userName = value; }
+    // Cut to kMaxUserNameLength characters (never inside a UTF-8 sequence).
+    void setUserName(const std::string& value);
     bool isUserCancelSignIn() const { return _data->isUserCancelSignIn; }
     void setUserCancelSignIn(bool value) { _data->isUserCancelSignIn = value; }
     std::int32_t cancelSignInSession() const { return _data->userSignInCancelSession; }

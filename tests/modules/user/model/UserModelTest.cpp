@@ -89,5 +89,87 @@ TEST(UserModel, PointersAreTakenAsGivenAndInitAdoptsTheRecordItself) {
     EXPECT_EQ(user.getUserName(), "Ada");
 }
 
+// The keep-best rules and the coin floor: what a write leaves, given what was stored.
+TEST(UserModel, KeepBestRulesAndTheCoinFloor) {
+    enum Field { Coins, Stars, Score, Perfect, Finished };
+    enum Op { Add, Remove, Set };
+    const struct {
+        const char* what;
+        Field field;
+        Op op;
+        std::int64_t before, value, after;
+        bool covered;  // removals only
+    } rows[] = {
+        {"remove within the balance", Coins, Remove, 100, 20, 80, true},
+        {"remove the whole balance", Coins, Remove, 20, 20, 0, true},
+        {"remove more than the balance", Coins, Remove, 12, 20, 0, false},
+        {"remove from nothing", Coins, Remove, 0, 5, 0, false},
+        {"remove the largest amount", Coins, Remove, 5, 4294967295LL, 0, false},
+        {"add", Coins, Add, 100, 5, 105, true},
+        {"add past the int limit stops there", Coins, Add, 2147483000, 4294967295LL, 2147483647, true},
+        {"more stars", Stars, Set, 1, 3, 3, true},
+        {"fewer stars", Stars, Set, 3, 2, 3, true},
+        {"equal stars", Stars, Set, 2, 2, 2, true},
+        {"higher score", Score, Set, 4000, 4001, 4001, true},
+        {"equal score", Score, Set, 4000, 4000, 4000, true},
+        {"lower score", Score, Set, 4000, 10, 4000, true},
+        {"perfect once set stays", Perfect, Set, 1, 0, 1, true},
+        {"perfect set", Perfect, Set, 0, 1, 1, true},
+        {"perfect left unset", Perfect, Set, 0, 0, 0, true},
+        {"finished is a plain overwrite", Finished, Set, 1, 0, 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        UserModel user;
+        bool covered = true;
+        auto b = static_cast<std::int32_t>(row.before);
+        auto v = static_cast<std::int32_t>(row.value);
+        switch (row.field) {
+            case Coins:
+                user.userModelData()->coins = b;
+                if (row.op == Add) user.addCoins(row.value);
+                if (row.op == Remove) covered = user.removeCoins(row.value);
+                EXPECT_EQ(user.getUserCoins(), row.after);
+                break;
+            case Stars:
+                user.setStarCount(2, 5, b);
+                user.setStarCount(2, 5, v);
+                EXPECT_EQ(user.getStarCount(2, 5), row.after);
+                break;
+            case Score:
+                user.setHighScore(2, 5, b);
+                user.setHighScore(2, 5, v);
+                EXPECT_EQ(user.getHighScore(2, 5), row.after);
+                break;
+            case Perfect:
+                user.setLevelPerfect(2, 5, b != 0);
+                user.setLevelPerfect(2, 5, v != 0);
+                EXPECT_EQ(user.isLevelPerfect(2, 5), row.after != 0);
+                break;
+            case Finished:
+                user.setLevelFinished(2, 5, b != 0);
+                user.setLevelFinished(2, 5, v != 0);
+                EXPECT_EQ(user.isLevelFinished(2, 5), row.after != 0);
+                break;
+        }
+        EXPECT_EQ(covered, row.covered);
+    }
+}
+
+TEST(UserModel, TheStoredNameIsCutToItsLimitOnACharacterBoundary) {
+    UserModel user;
+    user.setUserName("Ada Lovelace");
+    EXPECT_EQ(user.getUserName(), "Ada Lovelace");
+    user.setUserName(std::string(200, 'x'));
+    EXPECT_EQ(user.getUserName(), std::string(UserModel::kMaxUserNameLength, 'x'));
+    // 63 ASCII letters and then two-byte characters: the 64th character is kept whole.
+    std::string mixed = std::string(63, 'a');
+    for (int i = 0; i < 10; ++i) mixed += "\xC3\xA9";
+    user.setUserName(mixed);
+    EXPECT_EQ(user.getUserName(), std::string(63, 'a') + "\xC3\xA9");
+    user.setUserName("");
+    EXPECT_EQ(user.getUserName(), "");
+}
+
 }  // namespace
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 namespace qm {
 
+// Coin changes and the coin display refresh. Coins change only through ADD and REMOVE.
 class CoinEvent : public plat::Event {
   public:
     static inline const std::string ADD = "CoinEvent_Add";
@@ -19,8 +20,14 @@ class CoinEvent : public plat::Event {
 
     std::uint32_t amount() const { return _amount; }
 
+    // After a REMOVE has been handled: whether the balance held the whole amount (the balance
+    // stops at 0 either way).
+    bool covered() const { return _covered; }
+    void setCovered(bool value) { _covered = value; }
+
   private:
     std::uint32_t _amount;
+    bool _covered = true;
 };
 
 }  // namespace qm

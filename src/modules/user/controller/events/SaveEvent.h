@@ -14,6 +14,7 @@ class SaveEvent : public plat::Event {
     SaveEvent(std::string type, std::string avatarId, bool bubbles = false, bool cancelable = false)
         : plat::Event(std::move(type), bubbles, cancelable), avatarId(std::move(avatarId)) {}
 
+    // The social profile's id as the network sent it: not trusted.
     std::string avatarId;
 };
 

@@ -1,0 +1,284 @@
+#include "modules/db/model/DBConnectorModel.h"
+
+#include <ctime>
+#include <system_error>
+
+#include "GameConfig.h"
+#include "Version.h"
+#include "modules/db/model/CustomClassRegisterer.h"
+#include "modules/db/model/DBQueryList.h"
+#include "platform/core/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+void log(const std::string& text) {
+    plat::Log::line("Save file: " + text);
+}
+
+std::string stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+}  // namespace
+
+DBConnectorModel::DBConnectorModel() : DBConnectorModel(plat::Folders::inStorage(GameConfig::DB_NAME)) {}
+
+DBConnectorModel::DBConnectorModel(fs::path dbFile) : _file(std::move(dbFile)) {
+    init();
+}
+
+DBConnectorModel::~DBConnectorModel() {
+    // Statements go before their connection.
+    dropStatements();
+}
+
+void DBConnectorModel::dropStatements() {
+    _update.reset();
+    _select.reset();
+    _begin.reset();
+    _commit.reset();
+    _rollback.reset();
+}
+
+std::string DBConnectorModel::applicationVersion() {
+    return Version::GET();
+}
+
+void DBConnectorModel::init() {
+    _registry = plat::AmfClassRegistry();
+    CustomClassRegisterer().registerAll(_registry);
+    _saveRefusal.clear();
+    if (!open()) return;
+    if (!checkGameStateExist()) insertApplicationData();
+}
+
+bool DBConnectorModel::open() {
+    dropStatements();
+    _proxyData.connection = std::make_shared<SqlConnection>();
+    _proxyData.dbFile = _file;
+    SqlConnection& db = *_proxyData.connection;
+
+    // A file that is not a database (or a foreign table) is moved aside once and a new file made.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!db.open(_file, true)) {
+            plat::Log::line("error database connection");
+            refuseSaves("cannot open " + _file.string() + ": " + db.lastError());
+            return false;
+        }
+        // WAL: a commit appends to the log and never rewrites pages in place, so a kill at any
+        // moment leaves the last committed state. FULL: each commit is on the disk when the
+        // save returns, not only in the system's cache.
+        bool ready = db.exec("PRAGMA busy_timeout = 2000");
+        if (ready && !db.exec("PRAGMA journal_mode = WAL") && !db.lastErrorMeansDamagedFile())
+            log("no write-ahead log (" + db.lastError() + "); using the rollback journal");
+        ready = ready && !db.lastErrorMeansDamagedFile() && db.exec("PRAGMA synchronous = FULL") &&
+                db.exec(DBQueryList::CREATE_APPLICATION_TABLE);
+        // A table of that name without our columns: someone else's file.
+        bool foreign = false;
+        if (ready && !prepareStatements()) {
+            ready = false;
+            foreign = true;
+        }
+        if (ready) return true;
+        const std::string reason = db.lastError();
+        const bool damaged = foreign || db.lastErrorMeansDamagedFile();
+        dropStatements();
+        db.close();
+        if (!damaged || attempt > 0 || !moveDamagedFileAside(reason)) {
+            plat::Log::line("error database connection");
+            refuseSaves("cannot use " + _file.string() + ": " + reason);
+            return false;
+        }
+    }
+    return false;
+}
+
+bool DBConnectorModel::prepareStatements() {
+    SqlConnection& db = *_proxyData.connection;
+    _update = db.prepare(DBQueryList::UPDATE_GAME_STATE);
+    _select = db.prepare(DBQueryList::GET_GAME_STATE);
+    _begin = db.prepare("BEGIN IMMEDIATE");
+    _commit = db.prepare("COMMIT");
+    _rollback = db.prepare("ROLLBACK");
+    // The insert is prepared too, so a table without the columns shows now, not at a later save.
+    const bool insertPrepares = db.prepare(DBQueryList::INSERT_APPLICATION_DATA) != nullptr;
+    if (_update && _select && _begin && _commit && _rollback && insertPrepares) return true;
+    _update.reset();
+    return false;
+}
+
+fs::path DBConnectorModel::copyPath(const std::string& extension) const {
+    const std::string base = _file.filename().string() + ".damaged-" + stamp();
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path candidate =
+            _file.parent_path() / (base + (n > 1 ? "-" + std::to_string(n) : "") + extension);
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+}
+
+bool DBConnectorModel::moveDamagedFileAside(const std::string& reason) {
+    const fs::path aside = copyPath("");
+    std::error_code ec;
+    fs::rename(_file, aside, ec);
+    if (ec) {
+        log("cannot move the unreadable file " + _file.string() + " aside: " + ec.message());
+        return false;
+    }
+    for (const char* journal : {"-wal", "-journal"}) {
+        fs::path from = _file;
+        from += journal;
+        if (!fs::exists(from, ec)) continue;
+        fs::path to = aside;
+        to += journal;
+        fs::rename(from, to, ec);
+    }
+    fs::path index = _file;
+    index += "-shm";
+    fs::remove(index, ec);
+    _keptCopies.push_back(aside);
+    log(_file.string() + " is not a usable database (" + reason + "); kept it as " + aside.string() +
+        " and started a new one");
+    return true;
+}
+
+bool DBConnectorModel::keepDamagedBytes(const std::vector<std::uint8_t>& bytes, const std::string& reason) {
+    const fs::path copy = copyPath(".amf");
+    std::string error;
+    if (!plat::FileIO::writeFileAtomic(copy, bytes, error)) {
+        refuseSaves("the damaged game state could not be kept (" + error + ")");
+        log("row 1 does not read back (" + reason + ") and cannot be copied aside: " + error +
+            "; saving is off for this run so the stored bytes stay");
+        return false;
+    }
+    _keptCopies.push_back(copy);
+    log("row 1 does not read back (" + reason + "); kept its " + std::to_string(bytes.size()) + " bytes as " +
+        copy.string());
+    return true;
+}
+
+void DBConnectorModel::refuseSaves(std::string reason) {
+    if (_saveRefusal.empty()) _saveRefusal = std::move(reason);
+}
+
+bool DBConnectorModel::checkGameStateExist() {
+    if (!_select) return false;
+    _select->reset();
+    const bool present = _select->nextRow();
+    _select->reset();
+    return present;
+}
+
+bool DBConnectorModel::insertApplicationData() {
+    auto& db = _proxyData.connection;
+    if (!db || !db->isOpen()) return false;
+    if (auto count = db->prepare(DBQueryList::COUNT_ROWS);
+        count && count->nextRow() && count->columnInt(0) > 0)
+        log("the table holds " + std::to_string(count->columnInt(0)) + " rows but no row 1; writing row 1");
+    auto encoded = _serializer.encode(GameStateDataVO());
+    auto insert = db->prepare(DBQueryList::INSERT_APPLICATION_DATA);
+    const bool ok = encoded.ok() && insert && insert->bindText("@version", applicationVersion()) &&
+                    insert->bindBlob("@gamestate", encoded.bytes) && insert->run();
+    if (!ok) log("cannot write row 1: " + (encoded.ok() ? db->lastError() : encoded.error->describe()));
+    return ok;
+}
+
+std::shared_ptr<GameStateDataVO> DBConnectorModel::getGameState() {
+    _gameStateRead = true;
+    if (!_select) return std::make_shared<GameStateDataVO>();
+    _select->reset();
+    if (!_select->nextRow()) {
+        if (_select->failed())
+            log("cannot read row 1: " + _proxyData.connection->lastError());
+        else
+            log("there is no row 1; starting from defaults");
+        _select->reset();
+        return std::make_shared<GameStateDataVO>();
+    }
+    if (_select->columnIsNull(0)) {
+        _select->reset();
+        // Nothing to keep: the record is simply not there.
+        log("row 1 holds no game state; starting from defaults");
+        return std::make_shared<GameStateDataVO>();
+    }
+    const std::vector<std::uint8_t> bytes = _select->columnBlob(0);
+    _select->reset();
+    GameStateSerializer::ReadResult read = _serializer.decode(bytes);
+    if (!read.clean()) keepDamagedBytes(bytes, read.summary());
+    return read.state;
+}
+
+bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
+    if (!canSave()) {
+        log("save refused: " + _saveRefusal);
+        return false;
+    }
+    auto encoded = _serializer.encode(gameState);
+    if (!encoded.ok()) {
+        log("save failed: the game state does not encode: " + encoded.error->describe());
+        return false;
+    }
+    SqlConnection& db = *_proxyData.connection;
+    if (!db.isOpen()) {
+        log("save failed: the database is closed");
+        return false;
+    }
+    if (!_begin->run()) {
+        log("save failed: " + db.lastError());
+        return false;
+    }
+    bool ok = _update->bindBlob("@gamestate", encoded.bytes) && _update->run();
+    if (ok && db.changes() != 1) {
+        // Row 1 went away under us: write it again rather than save into nothing.
+        log("row 1 is missing; writing it again");
+        auto insert = db.prepare(DBQueryList::INSERT_APPLICATION_DATA);
+        ok = insert && insert->bindText("@version", applicationVersion()) &&
+             insert->bindBlob("@gamestate", encoded.bytes) && insert->run() && db.changes() == 1;
+    }
+    _update->reset();
+    if (ok) ok = _commit->run();
+    if (!ok) {
+        const std::string reason = db.lastError();
+        _rollback->run();
+        log("save failed: " + reason);
+        return false;
+    }
+    _lastSaveBytes = encoded.bytes.size();
+    return true;
+}
+
+void DBConnectorModel::dropDatabase() {
+    if (_proxyData.connection && !_proxyData.connection->exec(DBQueryList::DROP_APPLICATION_TABLE))
+        log("cannot drop the table: " + _proxyData.connection->lastError());
+}
+
+void DBConnectorModel::disconnect() {
+    dropStatements();
+    _proxyData.dbFile.clear();
+    if (_proxyData.connection) _proxyData.connection->close();
+    _proxyData.connection.reset();
+    refuseSaves("the database was disconnected");
+}
+
+bool DBConnectorModel::validateDb(const fs::path& db) {
+    SqlConnection probe;
+    if (!probe.open(db, false)) {
+        plat::Log::line("Cannot find database");
+        return false;
+    }
+    probe.close();
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modules/db/model/DBConnectorModelDataVO.h"
+#include "modules/db/model/GameStateSerializer.h"
+#include "modules/db/model/vo/GameStateDataVO.h"
+#include "platform/serial/AmfClassRegistry.h"
+
+namespace qm {
+
+// The save file: one SQLite database whose row 1 holds the whole game state. Opened on
+// creation and kept open for the run.
+//
+// Nothing here loses a player's progress quietly: a file that is not a database, or a row 1
+// that does not read back, is copied aside (and logged) before anything is written over it;
+// when that copy cannot be made, saving stays off for the run rather than destroy the only copy.
+class DBConnectorModel {
+  public:
+    // The save file in the storage folder.
+    DBConnectorModel();
+    explicit DBConnectorModel(std::filesystem::path dbFile);
+    ~DBConnectorModel();
+    DBConnectorModel(const DBConnectorModel&) = delete;
+    DBConnectorModel& operator=(const DBConnectorModel&) = delete;
+
+    // Registers the aliases, opens (or creates) the file and makes sure row 1 exists.
+    void init();
+
+    // The record of row 1; defaults (after keeping a copy of what was there) when it does not
+    // read back as a game state. Never null.
+    std::shared_ptr<GameStateDataVO> getGameState();
+    // Writes the record into row 1 in one transaction. False, with a log line, when the save
+    // did not reach the file.
+    bool updateGameState(const GameStateDataVO& gameState);
+
+    bool checkGameStateExist();
+    bool insertApplicationData();
+
+    // Present for completeness; the game never calls them.
+    void dropDatabase();
+    void disconnect();
+    bool validateDb(const std::filesystem::path& db);
+
+    const DBConnectorModelDataVO& proxyData() const { return _proxyData; }
+    const plat::AmfClassRegistry& classRegistry() const { return _registry; }
+    const GameStateSerializer& serializer() const { return _serializer; }
+
+    // Saves reach the file (false after a failed open, or while a damaged record could not be
+    // copied aside).
+    bool canSave() const { return _saveRefusal.empty(); }
+    // Row 1 has been read this run (the load has begun).
+    bool gameStateRead() const { return _gameStateRead; }
+    // Copies of damaged data made during this run, oldest first.
+    const std::vector<std::filesystem::path>& keptCopies() const { return _keptCopies; }
+    // The size of the last record written.
+    std::size_t lastSaveBytes() const { return _lastSaveBytes; }
+
+    // The application version written into row 1 at its creation.
+    static std::string applicationVersion();
+
+  private:
+    bool open();
+    bool prepareStatements();
+    void dropStatements();
+    // Moves an unusable file (and its journal files) aside; true when the name is free again.
+    bool moveDamagedFileAside(const std::string& reason);
+    // A free name beside the save file for a copy of damaged data.
+    std::filesystem::path copyPath(const std::string& extension) const;
+    bool keepDamagedBytes(const std::vector<std::uint8_t>& bytes, const std::string& reason);
+    void refuseSaves(std::string reason);
+
+    plat::AmfClassRegistry _registry;
+    GameStateSerializer _serializer{_registry};
+    DBConnectorModelDataVO _proxyData;
+    std::filesystem::path _file;
+    std::unique_ptr<SqlStatement> _update;
+    std::unique_ptr<SqlStatement> _select;
+    std::unique_ptr<SqlStatement> _begin;
+    std::unique_ptr<SqlStatement> _commit;
+    std::unique_ptr<SqlStatement> _rollback;
+    std::string _saveRefusal;
+    std::vector<std::filesystem::path> _keptCopies;
+    std::size_t _lastSaveBytes = 0;
+    bool _gameStateRead = false;
+};
+
+}  // namespace qm

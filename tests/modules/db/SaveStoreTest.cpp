@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "modules/db/SaveTestSupport.h"
+#include "modules/db/model/DBQueryList.h"
+#include "modules/level/model/WorldModel.h"
+#include "modules/powerup/model/PowerUpModel.h"
+#include "modules/sound/model/SoundModel.h"
+#include "platform/core/Log.h"
+#include "platform/io/FileIO.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Launch;
+using test::readRows;
+
+class SaveStore : public ::testing::Test {
+  protected:
+    fs::path file() const { return dir / "quillmere.db"; }
+    // The files beside the save that hold kept copies of damaged data.
+    std::vector<fs::path> keptCopies() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+                found.push_back(entry.path());
+        return found;
+    }
+    std::vector<std::uint8_t> fileBytes(const fs::path& p) const {
+        plat::Bytes bytes;
+        std::string error;
+        plat::FileIO::readFile(p, bytes, error);
+        return bytes;
+    }
+    // A launch that loads and leaves.
+    void launchOnce() {
+        Launch launch(dir.path());
+        launch.load();
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SaveStore, FirstLaunchMakesRowOneWithTheVersionAndCountsTheLaunch) {
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_EQ(launch.user().sessionCounter(), 1);
+        EXPECT_EQ(launch.user().getUserCoins(), 100);
+        // The stored volumes are applied (each volume command saves), then the load saves.
+        EXPECT_EQ(launch.events,
+                  (std::vector<std::string>{"SoundEvent_MusicVolume 1.000000", "DbEvent_SaveGame",
+                                            "SoundEvent_SfxVolume 1.000000", "DbEvent_SaveGame",
+                                            "DbEvent_SaveGame"}));
+    }
+    ASSERT_TRUE(fs::exists(file()));
+    auto rows = readRows(file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, 1);
+    EXPECT_EQ(rows[0].version, DBConnectorModel::applicationVersion());
+    EXPECT_EQ(rows[0].firstOpenDate, "0");
+    EXPECT_TRUE(rows[0].applicationDataIsNull);
+    EXPECT_TRUE(rows[0].cloudIsNull);
+    EXPECT_TRUE(rows[0].ppaEventIsNull);
+    auto stored = test::storedState(file());
+    ASSERT_TRUE(stored.clean()) << stored.summary();
+    EXPECT_EQ(stored.state->userModelData->sessionCounter, 1);
+    EXPECT_EQ(stored.state->worldModelData->version, 0);
+    EXPECT_TRUE(keptCopies().empty());
+    EXPECT_EQ(log.count("Save file:"), 0u);
+}
+
+TEST_F(SaveStore, LaterLaunchesKeepTheFirstVersionAndTheStoredState) {
+    launchOnce();
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET version = 'first' WHERE id = 1"));
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_EQ(launch.user().sessionCounter(), 2);
+        // Per-level results under integer world and level numbers come back under them.
+        launch.user().setHighScore(3, 7, 1234);
+        launch.user().setStarCount(3, 7, 2);
+        launch.user().setLevelPerfect(0, 0, true);
+        launch.save();
+    }
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_EQ(launch.user().sessionCounter(), 3);
+        EXPECT_EQ(launch.user().getHighScore(3, 7), 1234);
+        EXPECT_EQ(launch.user().getStarCount(3, 7), 2);
+        EXPECT_TRUE(launch.user().isLevelPerfect(0, 0));
+        EXPECT_EQ(launch.user().getTotalScore(), 1234);
+    }
+    auto rows = readRows(file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].version, "first");
+}
+
+TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        TempDir own;
+        {
+            Launch launch(own.path());
+            launch.load();
+            GameConfig::allowAds = stored;
+            launch.save();
+        }
+        Launch launch(own.path());
+        EXPECT_FALSE(GameConfig::allowAds);
+        launch.load();
+        EXPECT_EQ(GameConfig::allowAds, stored);
+        EXPECT_EQ(test::storedState(own / "quillmere.db").state->userModelData->allowAds, stored);
+    }
+}
+
+TEST_F(SaveStore, ASaveBeforeTheLoadLeavesTheStoredGameAlone) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().addCoins(400);
+        launch.save();
+    }
+    plat::Log::Capture log;
+    Launch launch(dir.path());
+    launch.save();  // the models still hold their defaults
+    EXPECT_TRUE(log.contains("before the game was loaded"));
+    EXPECT_EQ(test::storedState(file()).state->userModelData->coins, 500);
+    launch.load();
+    EXPECT_EQ(launch.user().getUserCoins(), 500);
+}
+
+TEST_F(SaveStore, TheStoredVolumesAreAppliedAtLoad) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        SoundEvent off(SoundEvent::SFX_VOLUME, "", 0);
+        launch.raise(off);
+    }
+    EXPECT_EQ(test::storedState(file()).state->soundModelData->sfxVolume, 0u);
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_GE(launch.events.size(), 3u);
+    EXPECT_EQ(launch.events[0], "SoundEvent_MusicVolume 1.000000");
+    EXPECT_EQ(launch.events[2], "SoundEvent_SfxVolume 0.000000");
+    EXPECT_EQ(SoundManager::instance().groupVolume("SoundGroup_SFXINGAME"), 0);
+    EXPECT_EQ(SoundManager::instance().groupVolume("SoundGroup_MUSIC"), 1);
+    EXPECT_EQ(launch.context.injector().get<SoundModel>().data()->sfxVolume, 0u);
+}
+
+TEST_F(SaveStore, TheLoadedRecordsAreTheLiveState) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.context.injector().get<PowerUpModel>().getPowerUps();  // the starting stock
+        launch.context.injector().get<WorldModel>().getUniqueTileId();
+        launch.save();
+    }
+    Launch launch(dir.path());
+    launch.load();
+    DBConnectorModel& db = launch.db();
+    auto& powerUps = launch.context.injector().get<PowerUpModel>();
+    ASSERT_EQ(powerUps.powerUpModelData()->powerUpVector.size(), 4u);
+    EXPECT_EQ(launch.context.injector().get<WorldModel>().worldModelData()->tileId, 1);
+    // A change to a model is in the next save of any kind.
+    powerUps.powerUsed(0);
+    launch.user().setLastFilled(1, 4);
+    launch.save();
+    auto stored = test::storedState(db.proxyData().dbFile);
+    EXPECT_EQ(stored.state->powerUpModelData->powerUpVector[0]->count, 2);
+    EXPECT_EQ(stored.state->userModelData->lastFilledWorld, 1);
+}
+
+// A table that holds rows but not row 1 (an earlier insert got another id): row 1 is written,
+// so saves land somewhere that the next launch reads.
+TEST_F(SaveStore, ATableWithoutRowOneGetsRowOneAndSavesReachIt) {
+    launchOnce();
+    ASSERT_TRUE(test::execSql(file(), "INSERT INTO application (version, gamestate) VALUES ('other', NULL)"));
+    ASSERT_TRUE(test::execSql(file(), "DELETE FROM application WHERE id = 1"));
+    ASSERT_EQ(readRows(file()).size(), 1u);
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_TRUE(log.contains("no row 1"));
+        launch.user().addCoins(50);
+        launch.save();
+    }
+    auto rows = readRows(file());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, 1);
+    EXPECT_EQ(rows[0].version, DBConnectorModel::applicationVersion());
+    EXPECT_EQ(rows[1].version, "other");  // left as it was
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_EQ(launch.user().getUserCoins(), 150);
+    EXPECT_EQ(launch.user().sessionCounter(), 2);
+}
+
+TEST_F(SaveStore, RowOneRemovedDuringTheRunIsWrittenAgainByTheNextSave) {
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_TRUE(test::execSql(file(), "DELETE FROM application WHERE id = 1"));
+    plat::Log::Capture log;
+    launch.user().addCoins(7);
+    GameStateDataVO state;
+    state.userModelData = launch.user().userModelData();
+    EXPECT_TRUE(launch.db().updateGameState(state));
+    EXPECT_TRUE(log.contains("row 1 is missing"));
+    auto stored = test::storedState(file());
+    ASSERT_TRUE(stored.isGameState);
+    EXPECT_EQ(stored.state->userModelData->coins, 107);
+}
+
+TEST_F(SaveStore, AFailedSaveIsReportedAsAFailure) {
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_TRUE(test::execSql(file(), "DROP TABLE application"));
+    plat::Log::Capture log;
+    EXPECT_FALSE(launch.db().updateGameState(GameStateDataVO()));
+    EXPECT_TRUE(log.contains("save failed"));
+    launch.db().disconnect();
+    log.clear();
+    EXPECT_FALSE(launch.db().updateGameState(GameStateDataVO()));
+    EXPECT_TRUE(log.contains("save refused"));
+}
+
+// A row 1 that does not read back: its bytes are kept beside the save, the game starts from
+// defaults (or from what could be read) and saves again from there.
+TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
+    struct Case {
+        const char* what;
+        std::optional<std::vector<std::uint8_t>> stored;
+        bool copyKept;
+    };
+    plat::AmfClassRegistry registry;
+    CustomClassRegisterer().registerAll(registry);
+    GameStateSerializer serializer(registry);
+    GameStateDataVO partly;
+    partly.userModelData->coins = 321;
+    plat::AmfValue wrongMember = serializer.toAmf(partly);
+    wrongMember.asObject()->get("userModelData").asObject()->set("sessionCounter", "nine");
+    const Case cases[] = {
+        {"garbage bytes", std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x11}, true},
+        {"an empty blob", std::vector<std::uint8_t>{}, true},
+        {"another class", plat::amf3Encode(plat::AmfObject::make("SomethingElse")).bytes, true},
+        {"a member of the wrong type", plat::amf3Encode(wrongMember).bytes, true},
+        {"NULL", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir own;
+        const fs::path save = own / "quillmere.db";
+        {
+            Launch launch(own.path());
+            launch.load();
+        }
+        if (c.stored)
+            ASSERT_TRUE(test::execSql(save, "UPDATE application SET gamestate = ?1 WHERE id = 1", *c.stored));
+        else
+            ASSERT_TRUE(test::execSql(save, "UPDATE application SET gamestate = NULL WHERE id = 1"));
+        plat::Log::Capture log;
+        Launch launch(own.path());
+        launch.load();
+        EXPECT_TRUE(log.contains("Save file: row 1")) << c.what;
+        const auto& copies = launch.db().keptCopies();
+        if (c.copyKept) {
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(fileBytes(copies[0]), *c.stored);
+            EXPECT_EQ(copies[0].parent_path(), own.path());
+        } else {
+            EXPECT_TRUE(copies.empty());
+        }
+        // What could be read is kept; the start counter starts again where nothing could.
+        const bool partial = std::string(c.what) == "a member of the wrong type";
+        EXPECT_EQ(launch.user().getUserCoins(), partial ? 321 : 100);
+        EXPECT_EQ(launch.user().sessionCounter(), 1);
+        auto stored = test::storedState(save);
+        EXPECT_TRUE(stored.clean()) << stored.summary();
+        EXPECT_EQ(stored.state->userModelData->sessionCounter, 1);
+    }
+}
+
+TEST_F(SaveStore, AFileThatIsNoDatabaseIsMovedAsideAndANewOneMade) {
+    const std::string junk = "this is not a database, but it might be someone's only copy";
+    writeText(file(), junk);
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_TRUE(launch.db().canSave());
+        ASSERT_EQ(launch.db().keptCopies().size(), 1u);
+        const auto kept = fileBytes(launch.db().keptCopies()[0]);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), junk);
+    }
+    EXPECT_TRUE(log.contains("is not a usable database"));
+    auto rows = readRows(file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(test::storedState(file()).state->userModelData->sessionCounter, 1);
+}
+
+TEST_F(SaveStore, AForeignTableOfTheSameNameIsMovedAside) {
+    ASSERT_TRUE(test::execSql(file(), "CREATE TABLE application (id INTEGER PRIMARY KEY, notes TEXT)"));
+    ASSERT_TRUE(test::execSql(file(), "INSERT INTO application (notes) VALUES ('keep me')"));
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_EQ(launch.db().keptCopies().size(), 1u);
+    EXPECT_TRUE(fs::exists(launch.db().keptCopies()[0]));
+    EXPECT_EQ(readRows(file()).size(), 1u);
+    EXPECT_EQ(launch.user().sessionCounter(), 1);
+}
+
+// When the damaged bytes cannot be copied aside, nothing may write over them: saving stays off
+// for the run. Run in a child, whose file size limit makes the copy fail.
+TEST_F(SaveStore, ADamagedRecordThatCannotBeCopiedIsNeverWrittenOver) {
+    launchOnce();
+    std::vector<std::uint8_t> damaged(256 * 1024, 0xAB);
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1", damaged));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        plat::Log::setEcho(false);
+        int code = 0;
+        {
+            plat::Log::Capture log;
+            Launch launch(dir.path());
+            launch.load();
+            if (launch.db().canSave()) code |= 1;
+            if (!log.contains("saving is off")) code |= 2;
+            if (!log.contains("save refused")) code |= 4;
+            if (!launch.db().keptCopies().empty()) code |= 8;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto rows = readRows(file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].gamestate, damaged);
+}
+
+TEST_F(SaveStore, ValidateAndDropExistForCompleteness) {
+    Launch launch(dir.path());
+    launch.load();
+    plat::Log::Capture log;
+    EXPECT_TRUE(launch.db().validateDb(file()));
+    EXPECT_FALSE(launch.db().validateDb(dir / "missing.db"));
+    EXPECT_TRUE(log.contains("Cannot find database"));
+    EXPECT_FALSE(fs::exists(dir / "missing.db"));
+    launch.db().dropDatabase();
+    EXPECT_TRUE(readRows(file()).empty());
+}
+
+}  // namespace
+}  // namespace qm
