@@ -254,6 +254,7 @@ void SoundManager::applyLevel(StopFade& fade) {
         return;
     }
     _backend->setLevel(fade.channel, fade.value * fade.base * ratioOf(fade.group));
+    _backend->setPan(fade.channel, fade.panning);
 }
 
 void SoundManager::killFades(BaseSoundItemInfo& item) {
@@ -281,8 +282,9 @@ void SoundManager::fadeControl(BaseSoundItemInfo& item) {
         if (wait == 0) item.fadeOutGain.value = f > 0 ? std::clamp(duration / f, 0.0, 1.0) : 0.0;
         // Held at 0 once done: the channel ends at that moment, and must not sound again at full
         // level if the file runs a little longer than planned.
-        if (duration > 0)
-            item.fadeOutTween = fadeTo(item.fadeOutGain, 0, duration, wait);
+        // A zero fade drops to 0 when the wait is over, like any other.
+        if (duration > 0 || wait > 0)
+            item.fadeOutTween = fadeTo(item.fadeOutGain, 0, std::max(0.0, duration), wait);
         else
             item.fadeOutGain.value = 0;
     }
@@ -340,6 +342,7 @@ void SoundManager::stopItem(const std::shared_ptr<BaseSoundItemInfo>& item, int 
             fade->item = item;
             fade->group = groupOf(*item);
             fade->base = item->fadeInGain.value * item->fadeOutGain.value * item->volume;
+            fade->panning = item->panning;
             StopFade* raw = fade.get();
             fade->onChange = [this, raw] { applyLevel(*raw); };
             item->channel = plat::kNoChannel;
