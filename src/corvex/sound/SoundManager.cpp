@@ -323,6 +323,8 @@ void SoundManager::endStopFades(const BaseSoundItemInfo* item) {
 
 void SoundManager::stopItem(const std::shared_ptr<BaseSoundItemInfo>& item, int fadeOutDuration) {
     item->pendingStart.reset();
+    // A stop without fade also silences a channel still fading out after an earlier stop.
+    if (fadeOutDuration < 0) endStopFades(item.get());
     if (item->channel != plat::kNoChannel) {
         const double length = lengthOf(item->url);
         const double position = _backend->positionMs(item->channel);

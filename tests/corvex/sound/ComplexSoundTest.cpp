@@ -277,6 +277,26 @@ TEST_F(ComplexSoundTest, StopWithoutFadeAlsoEndsARunningStopFade) {
     EXPECT_TRUE(backend->playingChannels().empty());
 }
 
+TEST_F(ComplexSoundTest, StopOrRemoveWithoutFadeEndsTheStopFadeAtOnce) {
+    loaded(kA, 10000);
+    manager->createComplexSoundProperty("p", {kA}, 1, false, 0, 0, true);
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        manager->createComplexSound("c", "p");
+        manager->playComplexSound("c");
+        run(100);
+        manager->stopComplexSound("c", 3000);
+        run(100);
+        ASSERT_EQ(backend->playingChannels().size(), 1u);
+        if (remove)
+            manager->removeComplexSound("c");
+        else
+            manager->stopComplexSound("c");
+        EXPECT_TRUE(backend->playingChannels().empty());
+        manager->removeComplexSound("c");
+    }
+}
+
 TEST_F(ComplexSoundTest, VolumeGroupAndMuteReachTheItems) {
     loaded(kA, 10000);
     manager->createComplexSoundProperty("p", {kA}, 1, false, 0, 0, true);
