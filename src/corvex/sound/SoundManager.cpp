@@ -721,7 +721,11 @@ void SoundManager::advanceComplex(ComplexSound& sound) {
 
 void SoundManager::startComplexItem(ComplexSoundItemInfo& item, double positionMs, const char* funcName) {
     if (item.isPlaying) return;
-    startChannel(item, positionMs, funcName);
+    if (startChannel(item, positionMs, funcName) || !isFailed(item.url)) return;
+    // The file failed after its item became current (during the wait, or while paused): pass
+    // over it, or nothing would ever move the complex sound on.
+    auto it = _complexSoundDic.find(item.complexSoundId);
+    if (it != _complexSoundDic.end()) advanceComplex(*it->second);
 }
 
 void SoundManager::pauseComplexSound(const std::string& complexSoundId) {
