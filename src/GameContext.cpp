@@ -1,7 +1,9 @@
 #include "GameContext.h"
 
 #include "StartUpCMD.h"
+#include "modules/db/controller/BootstrapDB.h"
 #include "modules/keyboard/controller/BootstrapKeyboard.h"
+#include "modules/user/controller/BootstrapUser.h"
 #include "modules/language/controller/BootstrapLanguage.h"
 #include "modules/level/controller/BootstrapLevel.h"
 #include "modules/particle/controller/BootstrapParticle.h"
@@ -62,7 +64,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapConfirmationPopup", step<BootstrapConfirmationPopup>("BootstrapConfirmationPopup")},
         {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
         {"BootstrapPipe", step<BootstrapPipe>("BootstrapPipe")},
-        {"BootstrapDB", nullptr},
+        {"BootstrapDB", step<BootstrapDB>("BootstrapDB")},
         {"BootstrapPlayScreen", nullptr},
         {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
         {"BootstrapEndScreen", nullptr},
@@ -72,7 +74,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapBuyPowerupPopup", nullptr},
         {"BootstrapUnlockWorldPopup", nullptr},
         {"BootstrapLevelSelectScreen", nullptr},
-        {"BootstrapUser", nullptr},
+        {"BootstrapUser", step<BootstrapUser>("BootstrapUser")},
         {"BootstrapWheelOfFortunePopup", nullptr},
         {"BootstrapParticle", step<BootstrapParticle>("BootstrapParticle")},
         {"BootstrapKeyboard", step<BootstrapKeyboard>("BootstrapKeyboard")},
