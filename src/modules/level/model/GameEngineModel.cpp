@@ -1,6 +1,7 @@
 #include "modules/level/model/GameEngineModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "GameConfig.h"
@@ -480,7 +481,12 @@ void GameEngineModel::checkForReward() {
 }
 
 int GameEngineModel::currentLevelRemainingTime() const {
-    return TOTAL_LEVEL_TIME > _levelTimecounter ? static_cast<int>(TOTAL_LEVEL_TIME - _levelTimecounter) : 0;
+    if (TOTAL_LEVEL_TIME <= _levelTimecounter) return 0;
+    // A huge stored total time must not turn negative on the way to int.
+    auto left = TOTAL_LEVEL_TIME - _levelTimecounter;
+    return left > static_cast<decltype(left)>(std::numeric_limits<int>::max())
+               ? std::numeric_limits<int>::max()
+               : static_cast<int>(left);
 }
 
 // ---------------------------------------------------------------- rush mode

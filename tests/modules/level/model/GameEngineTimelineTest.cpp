@@ -150,6 +150,11 @@ TEST_F(GameEngineTimeline, ALevelWithoutTimeReportsZeroAndRushesAtTheFirstTick) 
     EXPECT_EQ(score().getStarRating(), 0u);
 }
 
+TEST_F(GameEngineTimeline, AHugeStoredTotalTimeNeverReadsNegative) {
+    startLevel({"S0", "I1", "F0"}, 4000000000u);
+    EXPECT_GT(engine().currentLevelRemainingTime(), 0);
+}
+
 TEST_F(GameEngineTimeline, RushReplaysEvery150msThenTheWaterRunsEvery500ms) {
     startLevel({"S0", "I0", "I0", "I0", "I0", "I0", "I1", "F0"}, 10);
     advanceTo(10000);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 #include "corvex/analytics/AnalyticsManager.h"
@@ -202,6 +204,12 @@ TEST_F(WorldModelTest, EditingCommands) {
     WorldEvent swapText(WorldEvent::SWAP_LEVELS, 0, 1, std::string("4"));
     context.dispatch(swapText);
     EXPECT_EQ(tagAt(0, 1), 1u);
+    // A second number that is no whole number in range swaps nothing.
+    for (double bad : {std::nan(""), 1e300, -1e300, 2.5}) {
+        WorldEvent swapBad(WorldEvent::SWAP_LEVELS, 0, 1, bad);
+        context.dispatch(swapBad);
+        EXPECT_EQ(tagAt(0, 1), 1u) << bad;
+    }
 
     recorder->clear();
     WorldEvent paste(WorldEvent::PASTE_LEVEL, 0, 2);

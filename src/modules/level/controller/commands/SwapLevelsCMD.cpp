@@ -1,6 +1,7 @@
 #include "modules/level/controller/commands/SwapLevelsCMD.h"
 
 #include <any>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,9 @@ std::optional<long long> SwapLevelsCMD::levelNumberOf(const std::any& param) {
     if (const auto* v = std::any_cast<long long>(&param)) return *v;
     if (const auto* v = std::any_cast<unsigned long>(&param)) return static_cast<long long>(*v);
     if (const auto* v = std::any_cast<double>(&param)) {
-        if (*v == static_cast<double>(static_cast<long long>(*v))) return static_cast<long long>(*v);
-        return std::nullopt;
+        // Only whole numbers well inside the range convert; anything else (NaN, huge) is no number.
+        if (!(std::fabs(*v) < 9.0e15) || *v != std::trunc(*v)) return std::nullopt;
+        return static_cast<long long>(*v);
     }
     if (const auto* v = std::any_cast<std::string>(&param)) {
         try {
