@@ -33,6 +33,7 @@
 #include "platform/input/KeyboardEvent.h"
 #include "platform/testing/Harness.h"
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
+#include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
 #include "support/TestScreens.h"
 
@@ -273,6 +274,11 @@ TEST_F(StartUpTest, LibraryCallbacksAreInstalledAndRaiseGameEvents) {
     Facebook::profileCallBack(FacebookProfile{"Ada", "1234"});
     EXPECT_EQ(g_events, (std::vector<std::string>{"coins +5", "ScreenPopupEvent_ShowPopup",
                                                   "UserEvent_UpdateName", "avatar 1234"}));
+    auto alert = std::dynamic_pointer_cast<PopupAlertVC>(manager().topPopup());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->data()->header, "Congrats!");
+    EXPECT_EQ(alert->data()->alert, "5 coins added!");
+    EXPECT_FALSE(alert->data()->callback);
 }
 
 TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
