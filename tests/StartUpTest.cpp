@@ -29,6 +29,7 @@
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
+#include "modules/user/model/UserModel.h"
 #include "platform/core/Log.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/testing/Harness.h"
@@ -356,6 +357,14 @@ TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
     EXPECT_EQ(StandInSaveStore::open, 1);
     doc.reset();
     EXPECT_EQ(StandInSaveStore::open, 0);
+
+    // Nothing was lost: the next launch reads this run's save (its start counter went up once).
+    harness.reset();
+    GameConfig::resetForLaunch();
+    APIManager::resetForTests();
+    harness = std::make_unique<plat::testing::Harness>(options);
+    doc = std::make_unique<QuillmereMainFull>(harness->app(), &StartUpTest::standIns);
+    EXPECT_EQ(context().injector().get<UserModel>().sessionCounter(), 2);
 }
 
 TEST_F(StartUpTest, VersionComesFromTheBuild) {
