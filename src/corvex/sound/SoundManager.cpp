@@ -254,6 +254,7 @@ void SoundManager::applyLevel(StopFade& fade) {
         return;
     }
     _backend->setLevel(fade.channel, fade.value * fade.base * ratioOf(fade.group));
+    _backend->setPan(fade.channel, fade.panning);
 }
 
 void SoundManager::killFades(BaseSoundItemInfo& item) {
@@ -281,8 +282,9 @@ void SoundManager::fadeControl(BaseSoundItemInfo& item) {
         if (wait == 0) item.fadeOutGain.value = f > 0 ? std::clamp(duration / f, 0.0, 1.0) : 0.0;
         // Held at 0 once done: the channel ends at that moment, and must not sound again at full
         // level if the file runs a little longer than planned.
-        if (duration > 0)
-            item.fadeOutTween = fadeTo(item.fadeOutGain, 0, duration, wait);
+        // A zero fade drops to 0 when the wait is over, like any other.
+        if (duration > 0 || wait > 0)
+            item.fadeOutTween = fadeTo(item.fadeOutGain, 0, std::max(0.0, duration), wait);
         else
             item.fadeOutGain.value = 0;
     }
@@ -321,6 +323,8 @@ void SoundManager::endStopFades(const BaseSoundItemInfo* item) {
 
 void SoundManager::stopItem(const std::shared_ptr<BaseSoundItemInfo>& item, int fadeOutDuration) {
     item->pendingStart.reset();
+    // A stop without fade also silences a channel still fading out after an earlier stop.
+    if (fadeOutDuration < 0) endStopFades(item.get());
     if (item->channel != plat::kNoChannel) {
         const double length = lengthOf(item->url);
         const double position = _backend->positionMs(item->channel);
@@ -340,6 +344,7 @@ void SoundManager::stopItem(const std::shared_ptr<BaseSoundItemInfo>& item, int 
             fade->item = item;
             fade->group = groupOf(*item);
             fade->base = item->fadeInGain.value * item->fadeOutGain.value * item->volume;
+            fade->panning = item->panning;
             StopFade* raw = fade.get();
             fade->onChange = [this, raw] { applyLevel(*raw); };
             item->channel = plat::kNoChannel;
@@ -716,7 +721,11 @@ void SoundManager::advanceComplex(ComplexSound& sound) {
 
 void SoundManager::startComplexItem(ComplexSoundItemInfo& item, double positionMs, const char* funcName) {
     if (item.isPlaying) return;
-    startChannel(item, positionMs, funcName);
+    if (startChannel(item, positionMs, funcName) || !isFailed(item.url)) return;
+    // The file failed after its item became current (during the wait, or while paused): pass
+    // over it, or nothing would ever move the complex sound on.
+    auto it = _complexSoundDic.find(item.complexSoundId);
+    if (it != _complexSoundDic.end()) advanceComplex(*it->second);
 }
 
 void SoundManager::pauseComplexSound(const std::string& complexSoundId) {

@@ -94,6 +94,7 @@ class SoundManager : public plat::EventDispatcher {
         std::weak_ptr<BaseSoundItemInfo> item;
         std::string group;
         double base = 1;  // the item's fade factors x volume when the stop began
+        double panning = 0;
         std::shared_ptr<plat::Tween> tween;
     };
 

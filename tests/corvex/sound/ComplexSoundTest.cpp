@@ -187,6 +187,31 @@ TEST_F(ComplexSoundTest, AFileFailingWhileItsItemWaitsForItMovesOn) {
     EXPECT_EQ(playedPaths(), (std::vector<std::string>{kB}));
 }
 
+TEST_F(ComplexSoundTest, AFileFailingDuringTheWaitBeforeItsItemIsPassedOver) {
+    manager->loadSound(kA);
+    loaded(kB, 100);
+    manager->createComplexSoundProperty("p", {kA, kB}, 1, false, 0, 0, true, -1, -1, 100);
+    manager->createComplexSound("c", "p");
+    manager->playComplexSound("c");
+    run(50);
+    backend->failLoad(kA);
+    run(300, 1);
+    EXPECT_EQ(playedPaths(), (std::vector<std::string>{kB}));
+    EXPECT_FALSE(manager->isComplexSoundPlaying("c"));  // the pass is over
+
+    // Paused while its file loads, the file fails, then a resume: the item is passed over too.
+    manager->loadSound(kC);
+    manager->createComplexSoundProperty("q", {kC, kB}, 1, false, 0, 0, true);
+    manager->createComplexSound("d", "q");
+    manager->playComplexSound("d");
+    run(10);
+    manager->pauseComplexSound("d");
+    backend->failLoad(kC);
+    manager->resumeComplexSound("d");
+    run(300, 1);
+    EXPECT_EQ(playedPaths(), (std::vector<std::string>{kB, kB}));
+}
+
 TEST_F(ComplexSoundTest, ResumeBeforeAnyPlayOnlyWarns) {
     loaded(kA, 100);
     manager->createComplexSoundProperty("p", {kA}, 1, false, 0, 0, true);
@@ -275,6 +300,26 @@ TEST_F(ComplexSoundTest, StopWithoutFadeAlsoEndsARunningStopFade) {
     run(10);
     manager->stopComplexSound("c");
     EXPECT_TRUE(backend->playingChannels().empty());
+}
+
+TEST_F(ComplexSoundTest, StopOrRemoveWithoutFadeEndsTheStopFadeAtOnce) {
+    loaded(kA, 10000);
+    manager->createComplexSoundProperty("p", {kA}, 1, false, 0, 0, true);
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        manager->createComplexSound("c", "p");
+        manager->playComplexSound("c");
+        run(100);
+        manager->stopComplexSound("c", 3000);
+        run(100);
+        ASSERT_EQ(backend->playingChannels().size(), 1u);
+        if (remove)
+            manager->removeComplexSound("c");
+        else
+            manager->stopComplexSound("c");
+        EXPECT_TRUE(backend->playingChannels().empty());
+        manager->removeComplexSound("c");
+    }
 }
 
 TEST_F(ComplexSoundTest, VolumeGroupAndMuteReachTheItems) {

@@ -216,6 +216,29 @@ TEST_F(SoundManagerTest, AStopFadeEndsByStoppingItsChannel) {
     EXPECT_TRUE(backend->playingChannels().empty());
 }
 
+// A zero fade-out is no fade: the file plays at its level to the end.
+TEST_F(SoundManagerTest, AZeroFadeOutKeepsTheLevelToTheEnd) {
+    loaded(kA, 1000);
+    const int id = manager->playSimpleSound(kA, 0, 0, "", -1, 0);
+    const plat::ChannelId channel = manager->getSimpleSoundChannel(id);
+    EXPECT_DOUBLE_EQ(level(channel), 1);
+    runTo(990);
+    EXPECT_DOUBLE_EQ(level(channel), 1);
+}
+
+TEST_F(SoundManagerTest, MuteDuringAStopFadeRestoresItsPanning) {
+    loaded(kA, 10000);
+    const int id = manager->playSimpleSound(kA);
+    manager->setSimpleSoundVolume(id, 0.8, 0.5);
+    const plat::ChannelId channel = manager->getSimpleSoundChannel(id);
+    manager->stopSimpleSound(id, 2000);
+    manager->setMute(true);
+    EXPECT_DOUBLE_EQ(backend->pan(channel), 0);
+    manager->setMute(false);
+    EXPECT_DOUBLE_EQ(backend->pan(channel), 0.5);
+    EXPECT_DOUBLE_EQ(level(channel), 0.8);
+}
+
 TEST_F(SoundManagerTest, GroupRatioScalesEverySoundAndRestoresExactly) {
     loaded(kA, 10000);
     loaded(kB, 10000);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/powerup/model/PowerUpTypes.h"
 #include "support/EngineHarness.h"
@@ -65,6 +67,15 @@ TEST_F(PowerUps, BuyingAddsSavesThenRedraws) {
     PowerUpEvent prize(PowerUpEvent::BUY, PowerUpTypes::CROSS, 2);
     context.dispatch(prize);
     EXPECT_EQ(model().getPowerUpWithType(PowerUpTypes::CROSS)->count, 5);
+}
+
+TEST_F(PowerUps, ACountAtItsLimitStaysThere) {
+    // A saved count at the top of its range: one more must not wrap it round to a negative stock.
+    model().getPowerUpWithType(PowerUpTypes::FREEZE)->count = std::numeric_limits<std::int32_t>::max();
+    PowerUpEvent prize(PowerUpEvent::BUY, PowerUpTypes::FREEZE, 5);
+    context.dispatch(prize);
+    EXPECT_EQ(model().getPowerUpWithType(PowerUpTypes::FREEZE)->count,
+              std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(PowerUps, UsingTheLastOneLeavesZeroAndAUseAtZeroChangesNothing) {

@@ -1,6 +1,7 @@
 #include "modules/level/model/GameEngineModel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "GameConfig.h"
 #include "modules/level/controller/events/GameEngineEvent.h"
@@ -191,7 +192,21 @@ void GameEngineModel::levelInitialize(std::shared_ptr<LevelDataVO> levelData) {
 
 void GameEngineModel::reset() {
     _pathFinder = std::make_shared<PathFinder>();
-    _pathFinder->Initialize(_currentLevelData->rowCount, _currentLevelData->columnCount);
+    // A record from a damaged save may claim a board far larger than the tiles it holds; the
+    // graph never needs cells that the record has no tiles for.
+    const LevelDataVO& level = *_currentLevelData;
+    std::size_t heldColumns = 0;
+    for (const auto& row : level.tileDatas) heldColumns = std::max(heldColumns, row.size());
+    unsigned rows = level.rowCount;
+    unsigned columns = level.columnCount;
+    if (rows > level.tileDatas.size() || columns > heldColumns) {
+        rows = static_cast<unsigned>(std::min<std::size_t>(rows, level.tileDatas.size()));
+        columns = static_cast<unsigned>(std::min<std::size_t>(columns, heldColumns));
+        plat::Log::line("GameEngineModel: a level record of " + std::to_string(level.rowCount) + " x " +
+                        std::to_string(level.columnCount) + " holds " + std::to_string(rows) + " x " +
+                        std::to_string(columns) + " tiles; the graph takes that size");
+    }
+    _pathFinder->Initialize(rows, columns);
     _pipeQueueForCyanOverlayAnims.clear();
     _isGameStarted = true;
     _isQuickFinishActive = false;

@@ -156,7 +156,9 @@ std::shared_ptr<LevelDataVO> WorldModel::cloneLevelDataVO(const LevelDataVO& sou
 }
 
 std::int32_t WorldModel::getUniqueTileId() {
-    return ++_data->tileId;
+    // Goes round at the end of its 32-bit range like the saved int, without overflowing.
+    _data->tileId = static_cast<std::int32_t>(static_cast<std::uint32_t>(_data->tileId) + 1u);
+    return _data->tileId;
 }
 
 bool WorldModel::isThereNextLevelOnSameWorld(long long worldId, long long levelId) const {

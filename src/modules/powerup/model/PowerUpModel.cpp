@@ -1,5 +1,9 @@
 #include "modules/powerup/model/PowerUpModel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "modules/powerup/controller/events/PowerUpEvent.h"
 #include "modules/powerup/model/PowerUpTypes.h"
 #include "platform/framework/Context.h"
@@ -57,7 +61,11 @@ void PowerUpModel::powerUsed(int type) {
 }
 
 void PowerUpModel::addPowerUpByType(int type, int amount) {
-    if (auto p = getPowerUpWithType(type)) p->count += amount;
+    // A count read from the save may already stand at the end of its range: stop there.
+    if (auto p = getPowerUpWithType(type))
+        p->count = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(p->count) + amount, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace qm

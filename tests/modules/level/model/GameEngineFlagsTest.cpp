@@ -129,6 +129,27 @@ TEST_F(GameEngineFlags, RushFailureAfterAShortenedStepListThrowsNothingBeyondIt)
               (Strings{"PipeEvent_cyanAnim(0,0,U)", "GameEvent_LevelComplete(1)"}));
 }
 
+TEST_F(GameEngineFlags, ARecordClaimingAHugeBoardRunsOnTheTilesItHolds) {
+    // A damaged save: counts far beyond the three tiles the record holds. The board shows what
+    // the record holds.
+    auto held = test::boardFromText({"S0", "I0", "F0"});
+    board = std::make_unique<test::FakeBoard>(context, *held);
+    auto claimed = std::make_shared<LevelDataVO>(*held);
+    claimed->rowCount = 100000;
+    claimed->columnCount = 100000;
+    plat::Log::Capture log;
+    GameEngineEvent init(GameEngineEvent::LEVEL_INITIALIZED, claimed);
+    context.dispatch(init);
+    EXPECT_TRUE(log.contains("holds 3 x 1"));
+    EXPECT_EQ(engine().pathFinder()->rowCount(), 3u);
+    EXPECT_EQ(engine().pathFinder()->columnCount(), 1u);
+    GameEngineTimerEvent start(GameEngineTimerEvent::START_TIMER);
+    context.dispatch(start);
+    board->sendSnapshot();
+    advance(2000);
+    EXPECT_EQ(recorder->events({"GameEvent_LevelComplete"}), (Strings{"GameEvent_LevelComplete(0)"}));
+}
+
 TEST_F(GameEngineFlags, WaterSideOfATileForTheCross) {
     startLevel({"S0", "I0", "I1", "F0"});
     advanceTo(6600);  // start and (1,0) are full

@@ -396,6 +396,32 @@ TEST_F(GameEnginePause, ARestartWithinTheUndoDoesNotDrainTheNextBoard) {
     EXPECT_FALSE(engine().isUndoPowerUpActive());
 }
 
+TEST_F(GameEnginePause, ASkipRestartOrQuitWithinTheUndoEndsItsSteps) {
+    for (const std::string& how : {std::string("skip"), std::string("restart"), std::string("quit")}) {
+        SCOPED_TRACE(how);
+        startLevel(kLongRun);
+        advanceTo(now() + 13000);
+        usePowerUp(PowerUpTypes::UNDO);
+        advance(400);  // one step drained, two to come
+        if (how == "skip") {
+            GameEngineEvent e(GameEngineEvent::SKIP_LEVEL);
+            context.dispatch(e);
+        } else if (how == "restart") {
+            auto finish = std::make_shared<LevelFinishDataVO>();
+            finish->finishType = 1;
+            GameEngineEvent e(GameEngineEvent::LEVEL_COMPLETED, nullptr, finish);
+            context.dispatch(e);
+        } else {
+            GameEngineEvent e(GameEngineEvent::LEVEL_QUIT);
+            context.dispatch(e);
+        }
+        recorder->clear();
+        // The pieces of the ended run stay on the display until the screen has gone.
+        advance(1000);
+        EXPECT_EQ(recorder->count("PipeEvent_EmptyPipe"), 0u);
+    }
+}
+
 TEST_F(GameEnginePause, PowerUpAvailability) {
     startLevel(kLongRun, 10);
     EXPECT_TRUE(engine().isFreezePowerUpAvailable());

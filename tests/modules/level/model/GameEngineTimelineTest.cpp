@@ -139,6 +139,17 @@ TEST_F(GameEngineTimeline, WarningSoundOnTheLastSixTicksThenRushMode) {
     EXPECT_FALSE(engine().isUndoPowerUpAvailable());
 }
 
+TEST_F(GameEngineTimeline, ALevelWithoutTimeReportsZeroAndRushesAtTheFirstTick) {
+    startLevel({"S0", "I0", "I1", "F0"}, 0);
+    EXPECT_EQ(engine().currentLevelRemainingTime(), 0);
+    advanceTo(1000);
+    // The remaining time stops at 0 rather than wrapping round below it.
+    EXPECT_EQ(at(1000, {"GameEngineTimer", "GameEvent"}),
+              (Strings{"GameEngineTimer_UpdateTime(0)", "GameEvent_RushModeActived"}));
+    EXPECT_EQ(engine().currentLevelRemainingTime(), 0);
+    EXPECT_EQ(score().getStarRating(), 0u);
+}
+
 TEST_F(GameEngineTimeline, RushReplaysEvery150msThenTheWaterRunsEvery500ms) {
     startLevel({"S0", "I0", "I0", "I0", "I0", "I0", "I1", "F0"}, 10);
     advanceTo(10000);

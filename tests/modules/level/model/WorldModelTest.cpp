@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "corvex/analytics/AnalyticsManager.h"
 #include "corvex/core/APIManager.h"
 #include "modules/level/controller/commands/ParseWorldDataCMD.h"
@@ -88,6 +90,9 @@ TEST_F(WorldModelTest, UniqueTileIdsCountFromOne) {
     EXPECT_EQ(worlds().getUniqueTileId(), 1);
     EXPECT_EQ(worlds().getUniqueTileId(), 2);
     EXPECT_EQ(worlds().worldModelData()->tileId, 2);
+    // A saved counter at the end of its 32-bit range goes round as the saved int does.
+    worlds().worldModelData()->tileId = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(worlds().getUniqueTileId(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST_F(WorldModelTest, NextLevelQuestions) {
@@ -248,6 +253,15 @@ TEST_F(WorldModelTest, ALevelSavedFromTheDesignScreenKeepsItsOwnWorldTimeAndPoin
     context.dispatch(fill);
     EXPECT_EQ(worlds().getLevel(0, 1)->totalTime, 90u);
     EXPECT_EQ(worlds().getLevel(0, 1)->totalPoint, 5000u);
+    // Nor a world number: one inserted into world 2 is saved as a level of world 2, not of
+    // world 0 (the empty record's) nor of world 1 (the snapshot's).
+    auto third = std::make_shared<WorldDataVO>();
+    third->id = 2;
+    worlds().worldModelData()->allWorlds.push_back(third);
+    worlds().insertLevel(2, 0);
+    WorldEvent fillThird(WorldEvent::SAVE_LEVEL, 2, 0, snapshot);
+    context.dispatch(fillThird);
+    EXPECT_EQ(worlds().getLevel(2, 0)->worldId, 2u);
 }
 
 TEST_F(WorldModelTest, SavingTheMapPathPlacesEachEntryAtItsPositions) {

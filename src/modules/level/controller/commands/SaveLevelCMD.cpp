@@ -22,7 +22,8 @@ void SaveLevelCMD::execute() {
     auto world = worlds.getWorldWithId(e.worldId());
     if (world) level->worldId = world->id;
     if (auto stored = worlds.getLevel(e.worldId(), e.levelId())) {
-        level->worldId = stored->worldId;
+        // An inserted level has no board and no numbers of its own yet: it belongs to its world.
+        if (!stored->tileDatas.empty()) level->worldId = stored->worldId;
         if (stored->totalTime != 0) level->totalTime = stored->totalTime;
         if (stored->totalPoint != 0) level->totalPoint = stored->totalPoint;
     }
