@@ -19,6 +19,8 @@
 #include "corvex/social/Facebook.h"
 #include "corvex/sound/SoundManager.h"
 #include "modules/level/controller/events/PauseEvent.h"
+#include "modules/level/loader/ConfigDataLoader.h"
+#include "modules/level/model/WorldModel.h"
 #include "modules/resources/model/AssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
@@ -27,10 +29,12 @@
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
+#include "modules/user/model/UserModel.h"
 #include "platform/core/Log.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/testing/Harness.h"
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
+#include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
 #include "support/TestScreens.h"
 
@@ -64,7 +68,13 @@ struct StartUpTest : ::testing::Test {
         appDir = std::filesystem::temp_directory_path() / ("qm_startup_" + std::to_string(::getpid()));
         std::filesystem::create_directories(appDir);
         std::ofstream(appDir / "corvexConfig.json") << R"({"games": []})";
+        std::filesystem::copy_file(std::filesystem::path(QM_SOURCE_DIR) / "content/worldDatas.json",
+                                   appDir / "worldDatas.json");
         setenv("QUILLMERE_APP_DIR", appDir.c_str(), 1);
+        // The save and the profile picture stay in the test's own folders.
+        setenv("QUILLMERE_STORAGE_DIR", (appDir / "storage").c_str(), 1);
+        setenv("QUILLMERE_DOCUMENTS_DIR", (appDir / "documents").c_str(), 1);
+        ConfigDataLoader::instance().reset();
         APIManager::dispatcher.addEventListener("apiManagerInitialised",
                                                 plat::ListenerKey::named(this, "api"),
                                                 [](plat::Event& e) { g_events.push_back(e.type()); });
@@ -76,7 +86,10 @@ struct StartUpTest : ::testing::Test {
         APIManager::resetForTests();
         GameConfig::resetForLaunch();
         plat::Clock::main().reset();
+        ConfigDataLoader::instance().reset();
         unsetenv("QUILLMERE_APP_DIR");
+        unsetenv("QUILLMERE_STORAGE_DIR");
+        unsetenv("QUILLMERE_DOCUMENTS_DIR");
         std::filesystem::remove_all(appDir);
     }
 
@@ -179,6 +192,9 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     // completed yet, even though every read is local.
     EXPECT_EQ(g_events, (std::vector<std::string>{"change ScreenList_MainMenu ScreenTransition_Instant",
                                                   "DbEvent_LoadGame"}));
+    // The save was applied (a first run), the level file asked for but not yet read.
+    WorldModel& worlds = context().injector().get<WorldModel>();
+    EXPECT_TRUE(worlds.worldModelData()->allWorlds.empty());
     EXPECT_NE(context().injector().get<AssetModel>().assetManager("PermanentAssetManager"), nullptr);
     EXPECT_FALSE(APIManager::isInitialized);
     EXPECT_FALSE(GameConfig::permanentAssetsLoaded);
@@ -206,6 +222,8 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     EXPECT_FALSE(flagInHandler);
     EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
     EXPECT_TRUE(menu->visible());
+    // The level file's read landed after the save load, and was taken over on this first run.
+    EXPECT_FALSE(worlds.worldModelData()->allWorlds.empty());
     EXPECT_EQ(hookLog(), (std::vector<std::string>{"Menu.init", "Menu.enter"}));
 }
 
@@ -257,6 +275,11 @@ TEST_F(StartUpTest, LibraryCallbacksAreInstalledAndRaiseGameEvents) {
     Facebook::profileCallBack(FacebookProfile{"Ada", "1234"});
     EXPECT_EQ(g_events, (std::vector<std::string>{"coins +5", "ScreenPopupEvent_ShowPopup",
                                                   "UserEvent_UpdateName", "avatar 1234"}));
+    auto alert = std::dynamic_pointer_cast<PopupAlertVC>(manager().topPopup());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->data()->header, "Congrats!");
+    EXPECT_EQ(alert->data()->alert, "5 coins added!");
+    EXPECT_FALSE(alert->data()->callback);
 }
 
 TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
@@ -334,6 +357,14 @@ TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
     EXPECT_EQ(StandInSaveStore::open, 1);
     doc.reset();
     EXPECT_EQ(StandInSaveStore::open, 0);
+
+    // Nothing was lost: the next launch reads this run's save (its start counter went up once).
+    harness.reset();
+    GameConfig::resetForLaunch();
+    APIManager::resetForTests();
+    harness = std::make_unique<plat::testing::Harness>(options);
+    doc = std::make_unique<QuillmereMainFull>(harness->app(), &StartUpTest::standIns);
+    EXPECT_EQ(context().injector().get<UserModel>().sessionCounter(), 2);
 }
 
 TEST_F(StartUpTest, VersionComesFromTheBuild) {

@@ -108,6 +108,23 @@ TEST_F(ScreenTransitionTest, FadesStartTheEnteringScreenAtAlphaZero) {
     }
 }
 
+// No easing is handed on: every tween runs with the engine's default quadratic ease-out, so
+// half way through in time a tween is three quarters of the way there.
+TEST_F(ScreenTransitionTest, TweensUseTheDefaultEaseOut) {
+    ScreenTransition(1, {}, ScreenTransition::CROSS_FADE).start(from, to);
+    harness.run(500);
+    EXPECT_NEAR(to->alpha(), 0.75, 1e-9);
+    EXPECT_NEAR(from->alpha(), 0.25, 1e-9);
+    harness.run(600);
+    harness.root->addChild(from);
+    from->setAlpha(1);
+
+    ScreenTransition(1, {}, ScreenTransition::SLIDE_RIGHT).start(from, to);
+    harness.run(500);
+    EXPECT_NEAR(to->x(), -720 * 0.25, 1e-9);
+    EXPECT_NEAR(from->x(), 900 * 0.75, 1e-9);
+}
+
 TEST_F(ScreenTransitionTest, FadeTakesTwoHalves) {
     ScreenTransition(1, {}, ScreenTransition::FADE).start(from, to);
     harness.run(490);
