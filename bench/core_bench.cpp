@@ -59,4 +59,3 @@ void BM_ClockFrame200Timers500Tweens(benchmark::State& state) {
 BENCHMARK(BM_ClockFrame200Timers500Tweens);
 
 }  // namespace
-

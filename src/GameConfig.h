@@ -19,7 +19,7 @@ struct Resolution {
 // Process-wide settings and flags. Only static members; nothing here survives a restart
 // (what must, lives in the save game).
 class GameConfig {
-public:
+  public:
     GameConfig() = delete;
 
     static inline const std::string WORLD_JSON_URL = "worldDatas.json";

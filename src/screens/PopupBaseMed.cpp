@@ -25,7 +25,9 @@ IAssetModel* PopupBaseMed::assetModel() {
     return injector().hasMapping<IAssetModel>() ? &inject<IAssetModel>() : nullptr;
 }
 
-UserModel& PopupBaseMed::userModel() { return inject<UserModel>(); }
+UserModel& PopupBaseMed::userModel() {
+    return inject<UserModel>();
+}
 
 unsigned PopupBaseMed::userCoins() {
     int coins = userModel().getUserCoins();
@@ -36,7 +38,9 @@ void PopupBaseMed::onCoinUpdate(plat::Event&) {
     if (_popupView) _popupView->updateCoin(userCoins());
 }
 
-void PopupBaseMed::onCloseClicked(plat::Event&) { close(); }
+void PopupBaseMed::onCloseClicked(plat::Event&) {
+    close();
+}
 
 void PopupBaseMed::close(bool triggerPause) {
     ScreenPopupEvent closeTop(ScreenPopupEvent::CLOSE_POPUP);

@@ -13,12 +13,12 @@ class UserModel;
 // closes through close() (ending a level's pause), close(false) (keeping it), or by raising
 // the close request itself.
 class PopupBaseMed : public plat::Mediator {
-public:
+  public:
     void onRegister() override;
     // Keeps the view and builds its frame with the asset model and the player's coins.
     void initBaseContent(PopupBaseVC& view);
 
-protected:
+  protected:
     virtual void onCoinUpdate(plat::Event& e);
     virtual void onCloseClicked(plat::Event& e);
     // Closes the top popup; then, with triggerPause, ends the level's pause.
@@ -34,7 +34,7 @@ protected:
         return static_cast<V&>(*viewComponent());
     }
 
-private:
+  private:
     void onWheelClosed(plat::Event& e);
 
     PopupBaseVC* _popupView = nullptr;

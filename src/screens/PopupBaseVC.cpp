@@ -61,8 +61,8 @@ void PopupBaseVC::initBaseContent(IAssetModel* assetModel, unsigned coins) {
     _userCoinIcon->setPosition(10, (BADGE_HEIGHT - _userCoinIcon->height()) / 2);
     _userCoinBg->addChild(_userCoinIcon);
 
-    _userCoinsText = std::make_shared<plat::TextField>(20, 30, std::to_string(coins), GameConfig::MAIN_FONT, 25,
-                                                       0xffffff);
+    _userCoinsText =
+        std::make_shared<plat::TextField>(20, 30, std::to_string(coins), GameConfig::MAIN_FONT, 25, 0xffffff);
     _userCoinsText->setHAlign(plat::HAlign::Center);
     _userCoinsText->setVAlign(plat::VAlign::Center);
     _userCoinsText->setAutoSize(plat::TextAutoSize::Horizontal);
@@ -90,9 +90,13 @@ void PopupBaseVC::updateCoin(unsigned coinAmount) {
     fitCoinBadge();
 }
 
-void PopupBaseVC::onCloseTriggered(plat::Event&) { onCloseButtonClick(); }
+void PopupBaseVC::onCloseTriggered(plat::Event&) {
+    onCloseButtonClick();
+}
 
-void PopupBaseVC::onCloseButtonClick(plat::Event*) { dispatchEventWith(CLOSE); }
+void PopupBaseVC::onCloseButtonClick(plat::Event*) {
+    dispatchEventWith(CLOSE);
+}
 
 void PopupBaseVC::didEnterScene() {
     plat::TweenVars from;
@@ -107,8 +111,12 @@ void PopupBaseVC::didExitScene() {
     ScreenBase::didExitScene();
 }
 
-bool PopupBaseVC::isAssetsReady() { return ScreenBase::isAssetsReady(); }
+bool PopupBaseVC::isAssetsReady() {
+    return ScreenBase::isAssetsReady();
+}
 
-void PopupBaseVC::loadAssets() { ScreenBase::loadAssets(); }
+void PopupBaseVC::loadAssets() {
+    ScreenBase::loadAssets();
+}
 
 }  // namespace qm

@@ -26,7 +26,7 @@ class StateButton;
 // keeps its record (and may set _bgWidth); its mediator builds the frame and the content while
 // the popup is being added, before the screen manager measures it.
 class PopupBaseVC : public ScreenBase {
-public:
+  public:
     static inline const std::string CLOSE = "PopupBase_Close";
     static inline const std::string WHEEL_CLOSED = "Wheel_Closed";
 
@@ -52,7 +52,7 @@ public:
     std::shared_ptr<plat::TextField> coinText() const { return _userCoinsText; }
     std::shared_ptr<plat::Sprite> mainContainer() const { return _mainContainer; }
 
-protected:
+  protected:
     // Raises CLOSE on the popup.
     virtual void onCloseButtonClick(plat::Event* event = nullptr);
     // The texture of that name, or an empty stand-in.
@@ -76,7 +76,7 @@ protected:
     std::shared_ptr<plat::TextField> _userCoinsText;
     std::shared_ptr<StateButton> _closeButton;
 
-private:
+  private:
     void onCloseTriggered(plat::Event& e);
     void fitCoinBadge();
 };

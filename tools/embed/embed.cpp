@@ -23,10 +23,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "embed: cannot write %s\n", argv[3]);
         return 1;
     }
-    std::fprintf(out, "#include <cstddef>\nextern const unsigned char %s[];\nextern const std::size_t %s_size;\n",
+    std::fprintf(out,
+                 "#include <cstddef>\nextern const unsigned char %s[];\nextern const std::size_t %s_size;\n",
                  argv[1], argv[1]);
     std::fprintf(out, "alignas(16) const unsigned char %s[] = {", argv[1]);
-    for (std::size_t i = 0; i < bytes.size(); ++i) std::fprintf(out, "%s%u,", (i % 24 == 0) ? "\n" : "", bytes[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        std::fprintf(out, "%s%u,", (i % 24 == 0) ? "\n" : "", bytes[i]);
     std::fprintf(out, "0};\nconst std::size_t %s_size = %zu;\n", argv[1], bytes.size());
     std::fclose(out);
     return std::rename(tmp.c_str(), argv[3]) == 0 ? 0 : 1;

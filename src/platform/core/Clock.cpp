@@ -35,7 +35,9 @@ void Clock::advance(double ms) {
     }
 }
 
-void Clock::callAtFrameEnd(std::function<void()> fn) { _frameEnd.push_back(std::move(fn)); }
+void Clock::callAtFrameEnd(std::function<void()> fn) {
+    _frameEnd.push_back(std::move(fn));
+}
 
 CallId Clock::callLater(double delayMs, std::function<void()> fn, const void* owner, const Trackable* life) {
     if (!(delayMs > 0)) delayMs = 0;
@@ -82,7 +84,8 @@ CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner,
 }
 
 void Clock::removeFrameHandler(CallId id) {
-    auto it = std::find_if(_frameHandlers.begin(), _frameHandlers.end(), [&](auto& h) { return h->id == id; });
+    auto it =
+        std::find_if(_frameHandlers.begin(), _frameHandlers.end(), [&](auto& h) { return h->id == id; });
     if (it == _frameHandlers.end()) return;
     (*it)->active = false;
     _frameHandlers.erase(it);

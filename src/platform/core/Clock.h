@@ -17,7 +17,7 @@ using CallId = std::uint64_t;
 // it by hand. Within one advance, scheduled calls fire in time order (ties in the order they
 // were scheduled), each seeing now() at its own time; then the frame handlers run once.
 class Clock {
-public:
+  public:
     static Clock& main();
 
     Clock() = default;
@@ -54,7 +54,7 @@ public:
     // Tests: back to time 0 with nothing pending and no frame handlers.
     void reset();
 
-private:
+  private:
     struct Call {
         std::function<void()> fn;
         const void* owner;

@@ -9,7 +9,7 @@ class EventDispatcher;
 // An event on a bus or a display object. Event types are plain strings; event classes derive
 // from this and add their payload fields.
 class Event {
-public:
+  public:
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
         : _type(std::move(type)), _bubbles(bubbles), _cancelable(cancelable) {}
     virtual ~Event() = default;
@@ -37,7 +37,7 @@ public:
     EventDispatcher* target() const { return _target; }
     EventDispatcher* currentTarget() const { return _currentTarget; }
 
-private:
+  private:
     friend class EventDispatcher;
     std::string _type;
     bool _bubbles;

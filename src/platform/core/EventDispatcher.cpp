@@ -83,7 +83,9 @@ void EventDispatcher::removeAllListeners() {
     _listeners.clear();
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const { return listenerCount(type) > 0; }
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    return listenerCount(type) > 0;
+}
 
 std::size_t EventDispatcher::listenerCount(const std::string& type) const {
     auto it = _listeners.find(type);

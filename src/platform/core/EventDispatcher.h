@@ -43,7 +43,7 @@ using Handler = std::function<void(Event&)>;
 // listeners, its own included: a dispatch runs over a snapshot of the listeners, skips those
 // removed meanwhile and does not call those added meanwhile.
 class EventDispatcher : public Trackable {
-public:
+  public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -98,11 +98,11 @@ public:
     bool dispatchEvent(Event& event);
     bool dispatchEventWith(const std::string& type, bool bubbles = false);
 
-protected:
+  protected:
     // The next object up for bubbling (display objects answer their parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
 
-private:
+  private:
     struct Listener {
         ListenerKey key;
         Handler fn;

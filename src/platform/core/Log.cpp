@@ -17,9 +17,13 @@ void Log::line(std::string_view text) {
     for (Capture* c = g_capture; c; c = c->_outer) c->_lines.emplace_back(text);
 }
 
-void Log::setEcho(bool on) { g_echo = on; }
+void Log::setEcho(bool on) {
+    g_echo = on;
+}
 
-Log::Capture::Capture() : _outer(g_capture) { g_capture = this; }
+Log::Capture::Capture() : _outer(g_capture) {
+    g_capture = this;
+}
 Log::Capture::~Capture() {
     // Captures nest like scopes; unlink this one wherever it sits.
     Capture** p = &g_capture;
@@ -27,7 +31,9 @@ Log::Capture::~Capture() {
     if (*p) *p = _outer;
 }
 
-bool Log::Capture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Log::Capture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 std::size_t Log::Capture::count(std::string_view fragment) const {
     std::size_t n = 0;

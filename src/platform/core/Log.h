@@ -9,12 +9,12 @@ namespace plat {
 
 // The debug output: plain lines. Tests capture it to assert on what was logged.
 class Log {
-public:
+  public:
     static void line(std::string_view text);
 
     // Everything written while a capture is active also lands in the capture.
     class Capture {
-    public:
+      public:
         Capture();
         ~Capture();
         Capture(const Capture&) = delete;
@@ -24,7 +24,7 @@ public:
         std::size_t count(std::string_view fragment) const;
         void clear() { _lines.clear(); }
 
-    private:
+      private:
         friend class Log;
         std::vector<std::string> _lines;
         Capture* _outer = nullptr;

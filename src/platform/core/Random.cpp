@@ -24,6 +24,8 @@ double Random::next() {
     return static_cast<double>(_engine() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-void Random::pushFixed(double v) { _fixed.push_back(v); }
+void Random::pushFixed(double v) {
+    _fixed.push_back(v);
+}
 
 }  // namespace plat

@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 // A repeating timer needs a positive period, or a stalled frame would never end.
 constexpr double kMinDelay = 1.0;
-}
+}  // namespace
 
 Timer::Timer(double delayMs, int repeatCount, Clock& clock)
     : _clock(clock), _delay(std::max(delayMs, kMinDelay)), _repeat(repeatCount) {}
@@ -42,7 +42,8 @@ void Timer::setDelay(double ms) {
 }
 
 void Timer::schedule() {
-    _pending = _clock.callLater(_delay, [this] { tick(); }, this, this);
+    _pending = _clock.callLater(
+        _delay, [this] { tick(); }, this, this);
 }
 
 void Timer::tick() {

@@ -9,7 +9,7 @@
 namespace plat {
 
 class TimerEvent : public Event {
-public:
+  public:
     static inline const std::string TIMER = "timer";
     static inline const std::string TIMER_COMPLETE = "timerComplete";
     using Event::Event;
@@ -18,7 +18,7 @@ public:
 // A repeating timer on the clock. Tick handlers are plain listeners of "timer", so they can be
 // detached and attached again while the timer keeps running unheard.
 class Timer : public EventDispatcher {
-public:
+  public:
     explicit Timer(double delayMs, int repeatCount = 0, Clock& clock = Clock::main());
     ~Timer() override;
 
@@ -37,7 +37,7 @@ public:
     // A new delay restarts the phase of a running timer.
     void setDelay(double ms);
 
-private:
+  private:
     void schedule();
     void tick();
 

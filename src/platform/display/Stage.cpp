@@ -4,13 +4,17 @@
 
 namespace plat {
 
-Stage::~Stage() { _observers.clear(); }
+Stage::~Stage() {
+    _observers.clear();
+}
 
 void Stage::addObserver(StageObserver* o) {
     if (std::find(_observers.begin(), _observers.end(), o) == _observers.end()) _observers.push_back(o);
 }
 
-void Stage::removeObserver(StageObserver* o) { std::erase(_observers, o); }
+void Stage::removeObserver(StageObserver* o) {
+    std::erase(_observers, o);
+}
 
 DisplayObject* Stage::hitTest(Point local) {
     if (DisplayObject* hit = DisplayObjectContainer::hitTest(local)) return hit;

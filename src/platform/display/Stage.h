@@ -9,7 +9,7 @@ namespace plat {
 
 // Hears every object that enters or leaves the stage (the mediator map).
 class StageObserver {
-public:
+  public:
     virtual ~StageObserver() = default;
     virtual void objectAddedToStage(DisplayObject& object) = 0;
     virtual void objectRemovedFromStage(DisplayObject& object) = 0;
@@ -17,7 +17,7 @@ public:
 
 // The root of the display tree, sized in design units.
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     Stage(double width, double height) : _stageWidth(width), _stageHeight(height) {}
     ~Stage() override;
 
@@ -33,7 +33,7 @@ public:
     // The stage hits itself where no child is hit, so touches always find a target.
     DisplayObject* hitTest(Point local) override;
 
-private:
+  private:
     friend class DisplayObject;
     friend class DisplayObjectContainer;
     void announceAdded(DisplayObject& o);

@@ -8,11 +8,11 @@ namespace plat {
 // A command runs once per event it is mapped to: created, executed synchronously inside the
 // dispatch, then dropped.
 class Command {
-public:
+  public:
     virtual ~Command() = default;
     virtual void execute() = 0;
 
-protected:
+  protected:
     Context& context() { return *_context; }
     // The triggering event; a command run directly (a bootstrap) gets an empty event.
     Event& event() { return *_event; }
@@ -23,7 +23,7 @@ protected:
         return _context->injector().get<T>();
     }
 
-private:
+  private:
     friend class CommandMap;
     Context* _context = nullptr;
     Event* _event = nullptr;
@@ -33,10 +33,10 @@ private:
 // class before creating the command.
 template <class E>
 class CommandOf : public Command {
-public:
+  public:
     using EventType = E;
 
-protected:
+  protected:
     E& event() { return static_cast<E&>(Command::event()); }
 };
 

@@ -15,7 +15,7 @@ class Command;
 // Event type -> command class. Mapped commands listen on the context bus like any listener,
 // so those mapped at start-up run before handlers added later for the same type.
 class CommandMap {
-public:
+  public:
     explicit CommandMap(Context& context) : _context(context) {}
     CommandMap(const CommandMap&) = delete;
     CommandMap& operator=(const CommandMap&) = delete;
@@ -45,7 +45,7 @@ public:
         run<C>(e);
     }
 
-private:
+  private:
     template <class C>
     ListenerKey keyOf() const {
         return ListenerKey::named(this, typeid(C).name());

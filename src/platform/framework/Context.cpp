@@ -24,7 +24,9 @@ void CommandMap::prepare(Command& cmd, Event* e) {
     cmd._event = e;
 }
 
-EventDispatcher& CommandMap::bus() { return _context.eventDispatcher(); }
+EventDispatcher& CommandMap::bus() {
+    return _context.eventDispatcher();
+}
 
 bool CommandMap::busHas(const std::string& type, const ListenerKey& key) {
     return _context.eventDispatcher().hasListenerKey(type, key);

@@ -14,7 +14,7 @@ class DisplayObjectContainer;
 // The application context: one bus, the command map, the injector of singletons and the
 // mediator map.
 class Context {
-public:
+  public:
     Context();
     virtual ~Context();
     Context(const Context&) = delete;
@@ -31,7 +31,7 @@ public:
     void setContextView(const std::shared_ptr<DisplayObjectContainer>& view);
     std::shared_ptr<DisplayObjectContainer> contextView() const { return _contextView.lock(); }
 
-private:
+  private:
     EventDispatcher _bus;
     // Declared so the injector's singletons go before the maps and the bus they may use.
     CommandMap _commandMap;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +16,7 @@ class Context;
 // Singletons of the context: each is created on first injection and lives as long as the
 // context. Interfaces can be mapped to an implementation; tests can put a ready instance in.
 class Injector {
-public:
+  public:
     explicit Injector(Context& context) : _context(context) {}
     Injector(const Injector&) = delete;
     Injector& operator=(const Injector&) = delete;
@@ -84,7 +84,7 @@ public:
         _instances.clear();
     }
 
-private:
+  private:
     template <class T>
     std::shared_ptr<T> create() {
         if constexpr (std::is_constructible_v<T, Context&>)

@@ -17,7 +17,7 @@ class Context;
 // to the display; removed at the end of the frame in which the view left it. Listeners added
 // through it are taken off again when it is removed.
 class Mediator : public Trackable {
-public:
+  public:
     virtual ~Mediator();
 
     virtual void onRegister() {}
@@ -25,7 +25,7 @@ public:
 
     DisplayObject* viewComponent() const { return _view.get(); }
 
-protected:
+  protected:
     Context& context() { return *_context; }
     EventDispatcher& eventDispatcher();
     bool dispatch(Event& e);
@@ -56,7 +56,7 @@ protected:
         _view->removeEventListener(type, static_cast<T*>(this), method);
     }
 
-private:
+  private:
     friend class MediatorMap;
     void detachListeners();
 
@@ -69,9 +69,8 @@ private:
 // A mediator that knows its view's class.
 template <class V>
 class MediatorOf : public Mediator {
-public:
+  public:
     V& view() const { return *static_cast<V*>(viewComponent()); }
 };
 
 }  // namespace plat
-

@@ -10,11 +10,17 @@ namespace plat {
 
 Mediator::~Mediator() = default;
 
-EventDispatcher& Mediator::eventDispatcher() { return _context->eventDispatcher(); }
+EventDispatcher& Mediator::eventDispatcher() {
+    return _context->eventDispatcher();
+}
 
-bool Mediator::dispatch(Event& e) { return _context->dispatch(e); }
+bool Mediator::dispatch(Event& e) {
+    return _context->dispatch(e);
+}
 
-Injector& Mediator::injector() { return _context->injector(); }
+Injector& Mediator::injector() {
+    return _context->injector();
+}
 
 void Mediator::detachListeners() {
     for (auto& [type, key] : _contextKeys) _context->eventDispatcher().removeEventListener(type, key);

@@ -19,7 +19,7 @@ class DisplayObjectContainer;
 // registered synchronously while its view is added to the stage; it is removed at the end of
 // the frame in which the view left the stage (unless it came back meanwhile).
 class MediatorMap : public StageObserver {
-public:
+  public:
     explicit MediatorMap(Context& context) : _context(context) {}
     ~MediatorMap() override;
     MediatorMap(const MediatorMap&) = delete;
@@ -51,7 +51,7 @@ public:
     void objectAddedToStage(DisplayObject& object) override;
     void objectRemovedFromStage(DisplayObject& object) override;
 
-private:
+  private:
     Context& _context;
     std::unordered_map<std::type_index, std::function<std::unique_ptr<Mediator>()>> _factories;
     std::unordered_map<const DisplayObject*, std::unique_ptr<Mediator>> _mediators;

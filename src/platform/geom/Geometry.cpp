@@ -5,7 +5,8 @@
 namespace plat {
 
 Rectangle fitRectangle(const Rectangle& inner, const Rectangle& outer, ScaleMode mode) {
-    if (inner.width <= 0 || inner.height <= 0) return {outer.x + outer.width / 2, outer.y + outer.height / 2, 0, 0};
+    if (inner.width <= 0 || inner.height <= 0)
+        return {outer.x + outer.width / 2, outer.y + outer.height / 2, 0, 0};
     double sx = outer.width / inner.width, sy = outer.height / inner.height;
     double s = mode == ScaleMode::NoBorder ? std::max(sx, sy) : std::min(sx, sy);
     double w = inner.width * s, h = inner.height * s;

@@ -23,7 +23,9 @@ struct Rectangle {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool intersects(const Rectangle& o) const {
         return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
     }
@@ -43,8 +45,8 @@ struct Matrix {
     Point transform(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this, then `next`.
     Matrix then(const Matrix& n) const {
-        return {a * n.a + b * n.c,       a * n.b + b * n.d,       c * n.a + d * n.c,
-                c * n.b + d * n.d,       tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
+        return {a * n.a + b * n.c, a * n.b + b * n.d,          c * n.a + d * n.c,
+                c * n.b + d * n.d, tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
     }
     Matrix inverted() const {
         double det = a * d - b * c;

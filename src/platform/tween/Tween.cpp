@@ -9,7 +9,9 @@
 namespace plat {
 
 namespace {
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 unsigned lerpColor(unsigned from, unsigned to, double t) {
     auto ch = [&](int shift) {
@@ -57,7 +59,9 @@ void Tween::kill(bool complete) {
 }
 
 void Tween::dropProperties(const std::vector<std::string>& names) {
-    std::erase_if(_tracks, [&](const Track& t) { return std::find(names.begin(), names.end(), t.name) != names.end(); });
+    std::erase_if(_tracks, [&](const Track& t) {
+        return std::find(names.begin(), names.end(), t.name) != names.end();
+    });
     if (_started && _tracks.empty()) _done = true;
 }
 
@@ -92,7 +96,8 @@ void Tween::begin() {
     if (_vars.frame)
         if (Track* t = track("currentFrame", *_vars.frame)) t->isFrame = true;
     if (_vars.shortRotation)
-        if (Track* t = track("rotation", 0)) t->end = t->start + normalizeAngle(*_vars.shortRotation - t->start);
+        if (Track* t = track("rotation", 0))
+            t->end = t->start + normalizeAngle(*_vars.shortRotation - t->start);
     if (_vars.tint)
         if (Track* t = track("color", static_cast<double>(*_vars.tint))) t->isColor = true;
     if (_vars.volume) track("volume", *_vars.volume);
@@ -106,11 +111,11 @@ void Tween::apply(double eased, double elapsedSec) {
     for (auto& t : _tracks) {
         double v;
         if (t.isPhysicsX)
-            v = t.start + physicsOffset(_vars.physics->velocityX, _vars.physics->accelerationX, _vars.physics->friction,
-                                        elapsedSec);
+            v = t.start + physicsOffset(_vars.physics->velocityX, _vars.physics->accelerationX,
+                                        _vars.physics->friction, elapsedSec);
         else if (t.isPhysicsY)
-            v = t.start + physicsOffset(_vars.physics->velocityY, _vars.physics->accelerationY, _vars.physics->friction,
-                                        elapsedSec);
+            v = t.start + physicsOffset(_vars.physics->velocityY, _vars.physics->accelerationY,
+                                        _vars.physics->friction, elapsedSec);
         else if (t.isColor)
             v = lerpColor(static_cast<unsigned>(t.start), static_cast<unsigned>(t.end), eased);
         else if (t.isFrame)

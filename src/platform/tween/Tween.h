@@ -40,11 +40,11 @@ struct TweenVars {
     std::function<void()> onStart, onUpdate, onComplete, onRepeat;
 
     // Plug-ins.
-    std::optional<double> frame;          // "currentFrame", whole frames
-    std::optional<double> shortRotation;  // "rotation" in radians, the shortest way round
-    std::optional<unsigned> tint;         // "color" 0xRRGGBB, channel by channel
-    std::optional<double> volume;         // "volume" of a sound channel
-    std::optional<PhysicsMotion> physics; // "x" and "y", linear in time
+    std::optional<double> frame;           // "currentFrame", whole frames
+    std::optional<double> shortRotation;   // "rotation" in radians, the shortest way round
+    std::optional<unsigned> tint;          // "color" 0xRRGGBB, channel by channel
+    std::optional<double> volume;          // "volume" of a sound channel
+    std::optional<PhysicsMotion> physics;  // "x" and "y", linear in time
 
     TweenVars& set(std::string property, double value) {
         props.emplace_back(std::move(property), value);
@@ -54,7 +54,7 @@ struct TweenVars {
 
 // One running tween. Held by the engine until it ends; handles may be kept to kill it.
 class Tween {
-public:
+  public:
     Tween(Tweenable* target, double durationSec, TweenVars vars, double startMs);
 
     Tweenable* target() const { return _target; }
@@ -67,7 +67,7 @@ public:
     void dropProperties(const std::vector<std::string>& names);
     std::vector<std::string> propertyNames() const;
 
-private:
+  private:
     friend class TweenEngine;
     struct Track {
         std::string name;

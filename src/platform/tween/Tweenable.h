@@ -6,7 +6,7 @@ namespace plat {
 
 // Something whose numeric properties a tween can drive by name ("x", "alpha", "volume"...).
 class Tweenable {
-public:
+  public:
     virtual ~Tweenable() = default;
     // False when the property is unknown.
     virtual bool getTweenValue(std::string_view property, double& out) const = 0;

@@ -24,7 +24,8 @@ inline constexpr std::uint32_t RED = 0xE83E3D;
 inline constexpr std::uint32_t WHITE = 0xFFFFFF;
 
 // 320 x 60 at y 40, size 40, shrinking its font to fit.
-std::shared_ptr<plat::TextField> addHeader(plat::Sprite& container, double panelWidth, const std::string& text);
+std::shared_ptr<plat::TextField> addHeader(plat::Sprite& container, double panelWidth,
+                                           const std::string& text);
 // `boxWidth` wide, 36 high and growing downwards with its wrapped text, size 26, 20 under `above`.
 std::shared_ptr<plat::TextField> addMessage(plat::Sprite& container, double panelWidth, double boxWidth,
                                             const std::string& text, const plat::TextField& above);

@@ -59,13 +59,17 @@ TEST_F(ClockTest, DelayChangeRestartsThePhase) {
 TEST_F(ClockTest, LongJumpFiresEveryTickInOrderAtItsOwnTime) {
     Timer a(1000), b(300);
     std::vector<std::pair<char, double>> order;
-    a.on<TimerEvent>(TimerEvent::TIMER, ListenerKey::named(&a, "a"), [&](TimerEvent&) { order.push_back({'a', clock.now()}); });
-    b.on<TimerEvent>(TimerEvent::TIMER, ListenerKey::named(&b, "b"), [&](TimerEvent&) { order.push_back({'b', clock.now()}); });
+    a.on<TimerEvent>(TimerEvent::TIMER, ListenerKey::named(&a, "a"), [&](TimerEvent&) {
+        order.push_back({'a', clock.now()});
+    });
+    b.on<TimerEvent>(TimerEvent::TIMER, ListenerKey::named(&b, "b"), [&](TimerEvent&) {
+        order.push_back({'b', clock.now()});
+    });
     a.start();
     b.start();
     clock.advance(2000);
-    std::vector<std::pair<char, double>> want = {{'b', 300}, {'b', 600}, {'b', 900}, {'a', 1000}, {'b', 1200},
-                                                 {'b', 1500}, {'b', 1800}, {'a', 2000}};
+    std::vector<std::pair<char, double>> want = {{'b', 300},  {'b', 600},  {'b', 900},  {'a', 1000},
+                                                 {'b', 1200}, {'b', 1500}, {'b', 1800}, {'a', 2000}};
     EXPECT_EQ(order, want);
     EXPECT_DOUBLE_EQ(clock.now(), 2000);
 }
@@ -84,8 +88,10 @@ TEST_F(ClockTest, FractionalDelaysAndCancellation) {
     auto owner = 42;
     clock.callLater(0.1, [&] { fired.push_back(clock.now()); });
     CallId c = clock.callLater(300.1, [&] { fired.push_back(clock.now()); });
-    clock.callLater(300.1, [&] { fired.push_back(-1); }, &owner);
-    clock.callLater(200, [&] { fired.push_back(-2); }, &owner);
+    clock.callLater(
+        300.1, [&] { fired.push_back(-1); }, &owner);
+    clock.callLater(
+        200, [&] { fired.push_back(-2); }, &owner);
     clock.advance(0.05);
     EXPECT_TRUE(fired.empty());
     clock.advance(0.05);
@@ -102,7 +108,8 @@ TEST_F(ClockTest, FractionalDelaysAndCancellation) {
 TEST_F(ClockTest, CallsAimedAtAGoneObjectAreSkipped) {
     int calls = 0;
     auto obj = std::make_unique<Trackable>();
-    clock.callLater(10, [&] { ++calls; }, nullptr, obj.get());
+    clock.callLater(
+        10, [&] { ++calls; }, nullptr, obj.get());
     obj.reset();
     clock.advance(20);
     EXPECT_EQ(calls, 0);

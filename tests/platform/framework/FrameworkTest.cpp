@@ -80,7 +80,8 @@ TEST_F(FrameworkTest, OneShotCommandRunsOnceAndUnmapStops) {
 TEST_F(FrameworkTest, InjectorMapsInterfacesToOneSingleton) {
     context.injector().mapSingletonOf<IGreeter, Greeter>();
     EXPECT_EQ(context.injector().get<IGreeter>().hello(), "hi");
-    EXPECT_EQ(&context.injector().get<IGreeter>(), static_cast<IGreeter*>(&context.injector().get<Greeter>()));
+    EXPECT_EQ(&context.injector().get<IGreeter>(),
+              static_cast<IGreeter*>(&context.injector().get<Greeter>()));
 }
 
 struct PanelView : Sprite {};

@@ -31,12 +31,18 @@ struct EaseCase {
 
 TEST(Ease, EndPointsAndMidpoints) {
     const EaseCase cases[] = {
-        {"linear", ease::linear, 0.5},         {"quadIn", ease::quadIn, 0.25},
-        {"quadOut", ease::quadOut, 0.75},      {"quadInOut", ease::quadInOut, 0.5},
-        {"expoIn", ease::expoIn, 0.03125},     {"expoOut", ease::expoOut, 0.96875},
-        {"expoInOut", ease::expoInOut, 0.5},   {"elasticOut", ease::elasticOut, 1.015625},
-        {"elasticIn", ease::elasticIn, -0.015625}, {"bounceOut", ease::bounceOut, 0.765625},
-        {"backIn", ease::backIn, -0.0876975},  {"backOut", ease::backOut, 1.0876975},
+        {"linear", ease::linear, 0.5},
+        {"quadIn", ease::quadIn, 0.25},
+        {"quadOut", ease::quadOut, 0.75},
+        {"quadInOut", ease::quadInOut, 0.5},
+        {"expoIn", ease::expoIn, 0.03125},
+        {"expoOut", ease::expoOut, 0.96875},
+        {"expoInOut", ease::expoInOut, 0.5},
+        {"elasticOut", ease::elasticOut, 1.015625},
+        {"elasticIn", ease::elasticIn, -0.015625},
+        {"bounceOut", ease::bounceOut, 0.765625},
+        {"backIn", ease::backIn, -0.0876975},
+        {"backOut", ease::backOut, 1.0876975},
         {"backInOut", ease::backInOut, 0.5},
     };
     for (const auto& c : cases) {
@@ -162,8 +168,8 @@ TEST_F(TweenTest, OverwriteAutoTakesSharedPropertiesOnly) {
     second.overwrite = Overwrite::Auto;
     tweens.to(s.get(), 0.5, second);
     step(500);
-    EXPECT_NEAR(s->x(), 0, 1e-9);   // the second tween owns x
-    EXPECT_NEAR(s->y(), 100, 1e-9); // the first still ran y to its end
+    EXPECT_NEAR(s->x(), 0, 1e-9);    // the second tween owns x
+    EXPECT_NEAR(s->y(), 100, 1e-9);  // the first still ran y to its end
     // Without overwrite both run, the later one applied last.
     TweenVars a, b;
     a.set("x", 100);
@@ -201,15 +207,21 @@ TEST_F(TweenTest, PlugInsShortRotationTintFramesPhysics) {
     struct Clip : Tweenable {
         double frame = 0, color = 0xff0000;
         bool getTweenValue(std::string_view p, double& out) const override {
-            if (p == "currentFrame") out = frame;
-            else if (p == "color") out = color;
-            else return false;
+            if (p == "currentFrame")
+                out = frame;
+            else if (p == "color")
+                out = color;
+            else
+                return false;
             return true;
         }
         bool setTweenValue(std::string_view p, double v) override {
-            if (p == "currentFrame") frame = v;
-            else if (p == "color") color = v;
-            else return false;
+            if (p == "currentFrame")
+                frame = v;
+            else if (p == "color")
+                color = v;
+            else
+                return false;
             return true;
         }
     } clip;
@@ -226,8 +238,10 @@ TEST_F(TweenTest, PlugInsShortRotationTintFramesPhysics) {
 
 TEST_F(TweenTest, DelayedCallsCancelByOwner) {
     int a = 0, b = 0, owner1 = 0, owner2 = 0;
-    tweens.delayedCall(0.3, [&] { ++a; }, &owner1);
-    tweens.delayedCall(0.3, [&] { ++b; }, &owner2);
+    tweens.delayedCall(
+        0.3, [&] { ++a; }, &owner1);
+    tweens.delayedCall(
+        0.3, [&] { ++b; }, &owner2);
     tweens.killDelayedCallsTo(&owner1);
     step(300);
     EXPECT_EQ(a, 0);

@@ -5,6 +5,8 @@
 
 namespace qm {
 
-void BootstrapAlertPopup::execute() { context().mediatorMap().mapView<PopupAlertVC, PopupAlertMed>(); }
+void BootstrapAlertPopup::execute() {
+    context().mediatorMap().mapView<PopupAlertVC, PopupAlertMed>();
+}
 
 }  // namespace qm

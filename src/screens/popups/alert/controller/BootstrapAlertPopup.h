@@ -6,7 +6,7 @@ namespace qm {
 
 // Start-up: the alert view gets its mediator when it is shown.
 class BootstrapAlertPopup : public plat::Command {
-public:
+  public:
     void execute() override;
 };
 

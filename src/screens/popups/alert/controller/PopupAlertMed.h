@@ -6,10 +6,10 @@ namespace qm {
 
 // "Ok" runs the record's callback when there is one, then closes; the level's pause stays.
 class PopupAlertMed : public PopupBaseMed {
-public:
+  public:
     void onRegister() override;
 
-private:
+  private:
     void onOk(plat::Event& e);
     bool _answered = false;
 };

@@ -22,6 +22,8 @@ void PopupAlertVC::addContent() {
     _bg->setHeight(_okButton->y() + _okButton->height() + 60);
 }
 
-void PopupAlertVC::onOk(plat::Event&) { dispatchEventWith(OK_CLICKED); }
+void PopupAlertVC::onOk(plat::Event&) {
+    dispatchEventWith(OK_CLICKED);
+}
 
 }  // namespace qm

@@ -10,7 +10,7 @@ namespace qm {
 
 // The alert dialog: a header, a message and one "Ok" button.
 class PopupAlertVC : public PopupBaseVC {
-public:
+  public:
     static inline const std::string OK_CLICKED = "PopupAlerVC_OkClicked";
 
     explicit PopupAlertVC(std::shared_ptr<PopupAlertDataVO> data);
@@ -20,7 +20,7 @@ public:
     const std::shared_ptr<PopupAlertDataVO>& data() const { return _data; }
     std::shared_ptr<StateButton> okButton() const { return _okButton; }
 
-private:
+  private:
     void onOk(plat::Event& e);
 
     std::shared_ptr<PopupAlertDataVO> _data;

@@ -5,6 +5,8 @@
 
 namespace qm {
 
-void BootstrapConfirmationPopup::execute() { context().mediatorMap().mapView<PopupConfirmationVC, PopupConfirmationMed>(); }
+void BootstrapConfirmationPopup::execute() {
+    context().mediatorMap().mapView<PopupConfirmationVC, PopupConfirmationMed>();
+}
 
 }  // namespace qm

@@ -6,7 +6,7 @@ namespace qm {
 
 // Start-up: the confirmation view gets its mediator when it is shown.
 class BootstrapConfirmationPopup : public plat::Command {
-public:
+  public:
     void execute() override;
 };
 

@@ -14,9 +14,13 @@ void PopupConfirmationMed::onRegister() {
     view.addContent();
 }
 
-void PopupConfirmationMed::onYes(plat::Event&) { answer(true); }
+void PopupConfirmationMed::onYes(plat::Event&) {
+    answer(true);
+}
 
-void PopupConfirmationMed::onNo(plat::Event&) { answer(false); }
+void PopupConfirmationMed::onNo(plat::Event&) {
+    answer(false);
+}
 
 void PopupConfirmationMed::answer(bool yes) {
     // One answer per dialog: a second one would close the popup beneath.
@@ -26,7 +30,8 @@ void PopupConfirmationMed::answer(bool yes) {
     if (data->callback)
         data->callback(yes);
     else
-        plat::Log::line("PopupConfirmation \"" + data->header + "\" has no callback; the answer does nothing");
+        plat::Log::line("PopupConfirmation \"" + data->header +
+                        "\" has no callback; the answer does nothing");
     close(yes || data->deactivatePause);
 }
 

@@ -7,10 +7,10 @@ namespace qm {
 // "Yes" runs callback(true) and closes ending the level's pause; "No" runs callback(false) and
 // closes, ending the pause only when the record asks for it. The callback runs first.
 class PopupConfirmationMed : public PopupBaseMed {
-public:
+  public:
     void onRegister() override;
 
-private:
+  private:
     void onYes(plat::Event& e);
     void onNo(plat::Event& e);
     void answer(bool yes);

@@ -24,8 +24,12 @@ void PopupConfirmationVC::addContent() {
     _bg->setHeight(_right->y() + _right->height() + 60);
 }
 
-void PopupConfirmationVC::onLeft(plat::Event&) { dispatchEventWith(NO_CLICKED); }
+void PopupConfirmationVC::onLeft(plat::Event&) {
+    dispatchEventWith(NO_CLICKED);
+}
 
-void PopupConfirmationVC::onRight(plat::Event&) { dispatchEventWith(YES_CLICKED); }
+void PopupConfirmationVC::onRight(plat::Event&) {
+    dispatchEventWith(YES_CLICKED);
+}
 
 }  // namespace qm

@@ -10,7 +10,7 @@ namespace qm {
 
 // The confirmation dialog: a header, a question and the buttons "No" and "Yes".
 class PopupConfirmationVC : public PopupBaseVC {
-public:
+  public:
     static inline const std::string YES_CLICKED = "ConfirmationPopupYesClicked";
     static inline const std::string NO_CLICKED = "ConfirmationPopupNoClicked";
 
@@ -22,7 +22,7 @@ public:
     std::shared_ptr<StateButton> leftButton() const { return _left; }
     std::shared_ptr<StateButton> rightButton() const { return _right; }
 
-private:
+  private:
     void onLeft(plat::Event& e);
     void onRight(plat::Event& e);
 

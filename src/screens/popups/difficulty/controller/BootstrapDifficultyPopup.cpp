@@ -5,6 +5,8 @@
 
 namespace qm {
 
-void BootstrapDifficultyPopup::execute() { context().mediatorMap().mapView<PopupDifficultyVC, PopupDifficultyMed>(); }
+void BootstrapDifficultyPopup::execute() {
+    context().mediatorMap().mapView<PopupDifficultyVC, PopupDifficultyMed>();
+}
 
 }  // namespace qm

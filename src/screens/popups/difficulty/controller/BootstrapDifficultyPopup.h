@@ -6,7 +6,7 @@ namespace qm {
 
 // Start-up: the difficulty view gets its mediator when it is shown.
 class BootstrapDifficultyPopup : public plat::Command {
-public:
+  public:
     void execute() override;
 };
 

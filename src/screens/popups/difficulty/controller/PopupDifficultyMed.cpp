@@ -14,9 +14,13 @@ void PopupDifficultyMed::onRegister() {
     view.addContent();
 }
 
-void PopupDifficultyMed::onHard(plat::Event&) { answer(true); }
+void PopupDifficultyMed::onHard(plat::Event&) {
+    answer(true);
+}
 
-void PopupDifficultyMed::onEasy(plat::Event&) { answer(false); }
+void PopupDifficultyMed::onEasy(plat::Event&) {
+    answer(false);
+}
 
 void PopupDifficultyMed::answer(bool hard) {
     if (_answered) return;

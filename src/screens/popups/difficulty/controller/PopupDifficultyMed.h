@@ -6,10 +6,10 @@ namespace qm {
 
 // "Hard" runs callback(true), "Easy" callback(false); either then closes ending the level's pause.
 class PopupDifficultyMed : public PopupBaseMed {
-public:
+  public:
     void onRegister() override;
 
-private:
+  private:
     void onHard(plat::Event& e);
     void onEasy(plat::Event& e);
     void answer(bool hard);

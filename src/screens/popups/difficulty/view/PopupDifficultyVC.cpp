@@ -24,8 +24,12 @@ void PopupDifficultyVC::addContent() {
     _bg->setHeight(_right->y() + _right->height() + 60);
 }
 
-void PopupDifficultyVC::onLeft(plat::Event&) { dispatchEventWith(EASY_CLICKED); }
+void PopupDifficultyVC::onLeft(plat::Event&) {
+    dispatchEventWith(EASY_CLICKED);
+}
 
-void PopupDifficultyVC::onRight(plat::Event&) { dispatchEventWith(NORMAL_CLICKED); }
+void PopupDifficultyVC::onRight(plat::Event&) {
+    dispatchEventWith(NORMAL_CLICKED);
+}
 
 }  // namespace qm

@@ -10,7 +10,7 @@ namespace qm {
 
 // The difficulty dialog: a header, a question and the buttons "Easy" and "Hard".
 class PopupDifficultyVC : public PopupBaseVC {
-public:
+  public:
     static inline const std::string NORMAL_CLICKED = "DifficultyPopupYesClicked";
     static inline const std::string EASY_CLICKED = "DifficultyPopupNoClicked";
 
@@ -22,7 +22,7 @@ public:
     std::shared_ptr<StateButton> leftButton() const { return _left; }
     std::shared_ptr<StateButton> rightButton() const { return _right; }
 
-private:
+  private:
     void onLeft(plat::Event& e);
     void onRight(plat::Event& e);
 
