@@ -8,10 +8,7 @@ namespace qm {
 CrossFadeScreenTransition::CrossFadeScreenTransition(std::shared_ptr<ScreenBase> fromScreen,
                                                      std::shared_ptr<ScreenBase> toScreen, double time,
                                                      std::function<void()> onComplete)
-    : _from(std::move(fromScreen)),
-      _to(std::move(toScreen)),
-      _time(time),
-      _onComplete(std::move(onComplete)) {
+    : TransitionBase(std::move(fromScreen), std::move(toScreen), time, std::move(onComplete)) {
     auto& tweens = plat::TweenEngine::main();
     _to->setAlpha(0);
     // The leaving tween is created first, so when both end in one frame the exit runs first.

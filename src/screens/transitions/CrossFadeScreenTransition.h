@@ -1,23 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "screens/transitions/TransitionBase.h"
 
 namespace qm {
 
-class ScreenBase;
-
 // Transition: the leaving screen fades out while the entering screen fades in, both over the whole time.
-class CrossFadeScreenTransition {
+class CrossFadeScreenTransition : public TransitionBase {
   public:
     CrossFadeScreenTransition(std::shared_ptr<ScreenBase> fromScreen, std::shared_ptr<ScreenBase> toScreen,
                               double time, std::function<void()> onComplete);
-
-  private:
-    std::shared_ptr<ScreenBase> _from;
-    std::shared_ptr<ScreenBase> _to;
-    double _time;
-    std::function<void()> _onComplete;
 };
 
 }  // namespace qm

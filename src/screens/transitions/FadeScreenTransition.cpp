@@ -22,10 +22,7 @@ void fadeIn(const std::shared_ptr<ScreenBase>& to, double time, const std::funct
 FadeScreenTransition::FadeScreenTransition(std::shared_ptr<ScreenBase> fromScreen,
                                            std::shared_ptr<ScreenBase> toScreen, double time,
                                            std::function<void()> onComplete)
-    : _from(std::move(fromScreen)),
-      _to(std::move(toScreen)),
-      _time(time / 2),
-      _onComplete(std::move(onComplete)) {
+    : TransitionBase(std::move(fromScreen), std::move(toScreen), time / 2, std::move(onComplete)) {
     _to->setAlpha(0);
     if (!_from) {
         fadeIn(_to, _time, _onComplete);

@@ -7,10 +7,7 @@ namespace qm {
 InstantScreenTransition::InstantScreenTransition(std::shared_ptr<ScreenBase> fromScreen,
                                                  std::shared_ptr<ScreenBase> toScreen, double time,
                                                  std::function<void()> onComplete)
-    : _from(std::move(fromScreen)),
-      _to(std::move(toScreen)),
-      _time(time),
-      _onComplete(std::move(onComplete)) {
+    : TransitionBase(std::move(fromScreen), std::move(toScreen), time, std::move(onComplete)) {
     if (_from) _from->didExitScene();
     if (_to) _to->didEnterScene();
     if (_onComplete) _onComplete();

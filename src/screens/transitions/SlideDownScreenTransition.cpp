@@ -8,10 +8,7 @@ namespace qm {
 SlideDownScreenTransition::SlideDownScreenTransition(std::shared_ptr<ScreenBase> fromScreen,
                                                      std::shared_ptr<ScreenBase> toScreen, double time,
                                                      std::function<void()> onComplete)
-    : _from(std::move(fromScreen)),
-      _to(std::move(toScreen)),
-      _time(time),
-      _onComplete(std::move(onComplete)) {
+    : TransitionBase(std::move(fromScreen), std::move(toScreen), time, std::move(onComplete)) {
     slide::run(_from, _to, _time, "y", -_to->height(), slide::viewportHeight(), _onComplete);
 }
 

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "screens/transitions/TransitionBase.h"
 
 namespace qm {
 
-class ScreenBase;
-
 // Transition: both move left: the entering screen from the viewport's width to 0, the leaving screen to minus
 // its own width, both over the whole time.
-class SlideLeftScreenTransition {
+class SlideLeftScreenTransition : public TransitionBase {
   public:
     SlideLeftScreenTransition(std::shared_ptr<ScreenBase> fromScreen, std::shared_ptr<ScreenBase> toScreen,
                               double time, std::function<void()> onComplete);
-
-  private:
-    std::shared_ptr<ScreenBase> _from;
-    std::shared_ptr<ScreenBase> _to;
-    double _time;
-    std::function<void()> _onComplete;
 };
 
 }  // namespace qm
