@@ -2,6 +2,7 @@
 
 #include "modules/resources/model/IAssetModel.h"
 #include "platform/display/Juggler.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace qm {
 
@@ -106,6 +107,7 @@ void PipeDoubleBaseVC::emptyPipe(int realDirection) {
 
 void PipeDoubleBaseVC::hurryEffect(bool isActive) {
     if (isDisposed()) return;
+    const bool stopping = !isActive && _isHurryEffectActive;
     if (isActive && !_isHurryEffectActive) {
         // The current red may be a replay image that has faded away meanwhile.
         if (!_basePipeRed || _basePipeRed->isDisposed()) {
@@ -117,8 +119,18 @@ void PipeDoubleBaseVC::hurryEffect(bool isActive) {
         const plat::TexturePtr& firstRed = _hurryFirst == 0 ? _redA : _redB;
         const plat::TexturePtr& secondRed = _hurryFirst == 0 ? _redB : _redA;
         _basePipeRed->setTexture(first && second ? _fullRed : (first ? firstRed : secondRed));
+        _hurryRed = _basePipeRed;
     }
     PipeBaseVC::hurryEffect(isActive);
+    if (!stopping) return;
+    // The base fades the current red; the one the warning lit goes too, or it stays red for good.
+    auto lit = _hurryRed.lock();
+    _hurryRed.reset();
+    if (!lit || lit == _basePipeRed || lit->isDisposed()) return;
+    plat::TweenEngine::main().killTweensOf(lit.get());
+    plat::TweenVars out;
+    out.set("alpha", 0);
+    plat::TweenEngine::main().to(lit.get(), 0.5, std::move(out));
 }
 
 void PipeDoubleBaseVC::cyanAnim(int realDirection) {

@@ -52,6 +52,8 @@ class PipeDoubleBaseVC : public PipeBaseVC {
     std::array<std::array<int, 2>, 2> _channels{};
     int _hurryFirst = 0;
     plat::TexturePtr _redA, _redB, _fullRed, _cyanA, _cyanB;
+    // The red the running warning lit; a replay step may make another one current meanwhile.
+    std::weak_ptr<plat::Image> _hurryRed;
 };
 
 }  // namespace qm

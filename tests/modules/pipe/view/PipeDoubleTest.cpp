@@ -144,6 +144,21 @@ TEST_F(PipeDoubleTest, HurryWarningShowsTheRedOfTheChannelsHoldingWater) {
     }
 }
 
+TEST_F(PipeDoubleTest, WarningRedLitBeforeAReplayStepStillFadesWhenTheWarningStops) {
+    // Time runs out while the warning is on: the replay makes a channel red the current one.
+    auto d = f.loose<PipeDoubleStraightVC>();
+    d->playForward(L, true);
+    d->hurryEffect(true);
+    auto warning = d->basePipeRed();
+    f.run(3100);
+    d->cyanAnim(L);
+    f.run(500);
+    d->hurryEffect(false);
+    d->endNodeFinded();
+    f.run(1100);
+    EXPECT_DOUBLE_EQ(warning->alpha(), 0);
+}
+
 TEST_F(PipeDoubleTest, ReplayStepsMarkEachChannelUntilThePathIsFound) {
     auto d = f.loose<PipeDoubleStraightVC>();
     EXPECT_EQ(d->basePipeCyan(), nullptr);
