@@ -167,7 +167,6 @@ void PipeMed::onLockAll(plat::Event&) {
 void PipeMed::onEndNodeFound(plat::Event&) {
     setTaps(false);
     view().endNodeFinded();
-    stopValve();
 }
 
 void PipeMed::onSelectModeActivated(plat::Event&) {
@@ -226,7 +225,7 @@ void PipeMed::onLevelComplete(plat::Event&) {
 }
 
 void PipeMed::stopValve() {
-    // The clock no longer ticks once the level is decided: the valve must not jitter on.
+    // The clock no longer ticks once the level has ended: the valve must not jitter on.
     if (auto* start = dynamic_cast<PipeStartVC*>(&view())) start->valveAnim(false);
 }
 

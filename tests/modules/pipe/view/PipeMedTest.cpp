@@ -204,8 +204,7 @@ TEST_F(PipeMedTest, CoinPipeGetsTheCoinOnlyWhereTheRewardWasUsedAndPaysOneCoin) 
 }
 
 TEST_F(PipeMedTest, ValveJittersInTheLastSecondsAndStopsWhenTheClockGoesUpOrTheLevelEnds) {
-    for (const std::string& end : {GameEngineEvent::LEVEL_COMPLETED, GameEngineEvent::END_NODE_FINDED,
-                                   GameEngineEvent::PIPES_EXPLODED}) {
+    for (const std::string& end : {GameEngineEvent::LEVEL_COMPLETED, GameEngineEvent::PIPES_EXPLODED}) {
         SCOPED_TRACE(end);
         auto start = f.place<PipeStartVC>(0, 0);
         tick(5);
@@ -225,6 +224,21 @@ TEST_F(PipeMedTest, ValveJittersInTheLastSecondsAndStopsWhenTheClockGoesUpOrTheL
         start->removeFromParent(true);
         f.run(20);
     }
+}
+
+TEST_F(PipeMedTest, ValveGoesOnFollowingTheClockWhileTheWaterRunsToTheFoundFinish) {
+    // The clock still ticks until the finish fills (and may still run out): no stop and restart.
+    auto start = f.place<PipeStartVC>(0, 0);
+    tick(3);
+    f.run(1000);
+    const int pulses = start->scaleUpDownCounter();
+    ASSERT_GT(pulses, 0);
+    sendPlain(GameEngineEvent::END_NODE_FINDED);
+    tick(2);
+    EXPECT_TRUE(start->isValveAnimActive());
+    EXPECT_GE(start->scaleUpDownCounter(), pulses);
+    sendPlain(GameEngineEvent::LEVEL_COMPLETED);
+    EXPECT_FALSE(start->isValveAnimActive());
 }
 
 TEST_F(PipeMedTest, ExplosionThrowsOffOnlyWarnedPiecesAndStopsEveryWiggle) {
