@@ -250,6 +250,13 @@ TEST_F(AssetModelTest, TheInterfaceIsServedByTheModel) {
     EXPECT_EQ(lookup(AssetList::ICE), model().getTexture("Ice"));
 }
 
+TEST_F(AssetModelTest, ALookUpKeptPastTheModelFindsNothing) {
+    // The text-button factory keeps the look-up in a static, which outlives the context.
+    IAssetModel::TextureLookup lookup = model().textureLookup();
+    context.reset();
+    EXPECT_EQ(lookup(AssetList::T_CROSS_BASE), nullptr);
+}
+
 TEST_F(AssetModelTest, AModelGoneMidLoadIsNotCalledBack) {
     test::writeTestAtlas(tmp / "permanentassets", 0, {"tbase"});
     AssetList list;
