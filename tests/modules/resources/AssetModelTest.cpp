@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "GameConfig.h"
 #include "TestAtlas.h"
@@ -166,6 +167,23 @@ TEST_F(AssetModelTest, AMissingFolderStillCompletesAndNamesWhatIsMissing) {
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
     EXPECT_TRUE(log.contains("222 texture names of PermanentAssetManager are missing"));
+}
+
+TEST_F(AssetModelTest, TheLoadNamesASingleTextureMissingEvenWhenALongerNameStartsWithIt) {
+    test::writeTestAtlas(tmp / "permanentassets", 0, {"Time_Small", "buster0000"});
+    AssetList list;
+    model().loadAssetManagerByListName(AssetManagerList::PERMANENT);
+    runUntilLoaded();
+    std::set<std::string> missing;
+    for (const std::string& line : log.lines())
+        if (line.find("are missing") != std::string::npos) {
+            std::istringstream words(line.substr(line.find(':', line.find("are missing")) + 1));
+            for (std::string w; words >> w;) missing.insert(w);
+        }
+    EXPECT_EQ(missing.count("Time"), 1u) << "\"Time_Small\" is not \"Time\"";
+    EXPECT_EQ(missing.count("Time_Small"), 0u);
+    EXPECT_EQ(missing.count("buster0"), 0u) << "a sequence is there with one frame";
+    EXPECT_EQ(missing.size(), 220u);
 }
 
 TEST_F(AssetModelTest, PrefixLookUpIsExactAndInNameOrder) {
