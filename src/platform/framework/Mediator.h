@@ -39,31 +39,37 @@ class Mediator : public Trackable {
     template <class T, class E>
     void addContextListener(const std::string& type, void (T::*method)(E&)) {
         eventDispatcher().addEventListener(type, static_cast<T*>(this), method);
-        _contextKeys.push_back({type, ListenerKey::of(static_cast<T*>(this), method)});
+        remember(_contextKeys, type, ListenerKey::of(static_cast<T*>(this), method));
     }
     template <class T, class E>
     void removeContextListener(const std::string& type, void (T::*method)(E&)) {
         eventDispatcher().removeEventListener(type, static_cast<T*>(this), method);
+        forget(_contextKeys, type, ListenerKey::of(static_cast<T*>(this), method));
     }
     // View listener, removed with the mediator.
     template <class T, class E>
     void addViewListener(const std::string& type, void (T::*method)(E&)) {
         _view->addEventListener(type, static_cast<T*>(this), method);
-        _viewKeys.push_back({type, ListenerKey::of(static_cast<T*>(this), method)});
+        remember(_viewKeys, type, ListenerKey::of(static_cast<T*>(this), method));
     }
     template <class T, class E>
     void removeViewListener(const std::string& type, void (T::*method)(E&)) {
         _view->removeEventListener(type, static_cast<T*>(this), method);
+        forget(_viewKeys, type, ListenerKey::of(static_cast<T*>(this), method));
     }
 
   private:
     friend class MediatorMap;
+    using KeyList = std::vector<std::pair<std::string, ListenerKey>>;
+    // Listeners added and removed over and over are remembered once.
+    static void remember(KeyList& keys, const std::string& type, const ListenerKey& key);
+    static void forget(KeyList& keys, const std::string& type, const ListenerKey& key);
     void detachListeners();
 
     Context* _context = nullptr;
     std::shared_ptr<DisplayObject> _view;
-    std::vector<std::pair<std::string, ListenerKey>> _contextKeys;
-    std::vector<std::pair<std::string, ListenerKey>> _viewKeys;
+    KeyList _contextKeys;
+    KeyList _viewKeys;
 };
 
 // A mediator that knows its view's class.

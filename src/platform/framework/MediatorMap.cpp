@@ -22,6 +22,16 @@ Injector& Mediator::injector() {
     return _context->injector();
 }
 
+void Mediator::remember(KeyList& keys, const std::string& type, const ListenerKey& key) {
+    for (const auto& [t, k] : keys)
+        if (t == type && k == key) return;
+    keys.emplace_back(type, key);
+}
+
+void Mediator::forget(KeyList& keys, const std::string& type, const ListenerKey& key) {
+    std::erase_if(keys, [&](const auto& entry) { return entry.first == type && entry.second == key; });
+}
+
 void Mediator::detachListeners() {
     for (auto& [type, key] : _contextKeys) _context->eventDispatcher().removeEventListener(type, key);
     for (auto& [type, key] : _viewKeys) _view->removeEventListener(type, key);
