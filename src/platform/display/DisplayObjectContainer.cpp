@@ -112,6 +112,8 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
     for (int i = numChildren() - 1; i >= 0; --i) {
         DisplayObject* c = _children[i].get();
         if (!c->visible() || !c->touchable()) continue;
+        // Scaled to nothing it covers nothing (and its transform has no inverse).
+        if (c->scaleX() == 0 || c->scaleY() == 0) continue;
         Point inChild = c->transformationMatrix().inverted().transform(local);
         if (DisplayObject* hit = c->hitTest(inChild)) return hit;
     }

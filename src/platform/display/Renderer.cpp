@@ -280,6 +280,8 @@ TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, in
     _turnedBytes += std::size_t(w) * h * 4;
     // Keep the copies within a budget, dropping the least recently used.
     constexpr std::size_t kBudget = 32u << 20;
+    // What is batched may draw from a copy about to go: send it first.
+    if (_turnedBytes > kBudget) flush();
     while (_turnedBytes > kBudget && _turnedOrder.size() > 1) {
         auto it = _turned.find(_turnedOrder.back());
         _turnedBytes -= std::size_t(it->second.page->width()) * it->second.page->height() * 4;

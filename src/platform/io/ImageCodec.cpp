@@ -65,7 +65,74 @@ SDL_RWops* vectorWriter(VectorStream& stream) {
     return rw;
 }
 
+std::uint32_t bigEndian(const std::uint8_t* p, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+std::optional<ImageCodec::HeaderInfo> jpegHeader(const std::uint8_t* b, std::size_t size) {
+    // Walk the segments up to the first frame header.
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (b[at] != 0xFF) return std::nullopt;
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = bigEndian(b + at + 2, 2);
+        if (length < 2) return std::nullopt;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size || length < 7) return std::nullopt;
+            return ImageCodec::HeaderInfo{"JPG", bigEndian(b + at + 7, 2), bigEndian(b + at + 5, 2)};
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // scan data before any frame
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+std::optional<ImageCodec::HeaderInfo> gifHeader(const std::uint8_t* b, std::size_t size) {
+    if (size < 13) return std::nullopt;
+    std::int64_t w = b[6] | (b[7] << 8), h = b[8] | (b[9] << 8);
+    std::size_t at = 13;
+    if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);  // global colour table
+    // The first image may be larger than the screen it sits on; the decoder sizes by the image.
+    while (at < size) {
+        if (b[at] == 0x2C) {
+            if (at + 9 > size) return std::nullopt;
+            w = std::max<std::int64_t>(w, b[at + 5] | (b[at + 6] << 8));
+            h = std::max<std::int64_t>(h, b[at + 7] | (b[at + 8] << 8));
+            return ImageCodec::HeaderInfo{"GIF", w, h};
+        }
+        if (b[at] != 0x21 || at + 2 > size) return std::nullopt;
+        at += 2;  // extension introducer and label, then sub-blocks up to an empty one
+        while (at < size && b[at] != 0) at += 1u + b[at];
+        ++at;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<ImageCodec::HeaderInfo> ImageCodec::readHeader(const void* data, std::size_t size) {
+    const auto* b = static_cast<const std::uint8_t*>(data);
+    if (!b) return std::nullopt;
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 24 && std::equal(png, png + 8, b) && std::equal(b + 12, b + 16, "IHDR"))
+        return HeaderInfo{"PNG", bigEndian(b + 16, 4), bigEndian(b + 20, 4)};
+    if (size >= 4 && b[0] == 0xFF && b[1] == 0xD8) return jpegHeader(b, size);
+    if (size >= 6 && (std::equal(b, b + 6, "GIF87a") || std::equal(b, b + 6, "GIF89a")))
+        return gifHeader(b, size);
+    return std::nullopt;
+}
 
 SDL_Surface* ImageCodec::decode(const void* data, std::size_t size, std::string& error) {
     if (!data || size == 0) {
@@ -76,12 +143,24 @@ SDL_Surface* ImageCodec::decode(const void* data, std::size_t size, std::string&
         error = "image data too large";
         return nullptr;
     }
+    const std::optional<HeaderInfo> header = readHeader(data, size);
+    if (!header) {
+        error = "not a PNG, JPEG or GIF image";
+        return nullptr;
+    }
+    if (header->width > kMaxSide || header->height > kMaxSide ||
+        header->width * header->height > kMaxPixels) {
+        error = "image of " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                " pixels is too large";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    // The decoder the header was read for, whatever else the bytes might pass for.
+    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, header->type);
     if (!s) {
         error = IMG_GetError();
         if (error.empty()) error = "not an image";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/display/Texture.h"
@@ -11,9 +13,22 @@ struct SDL_Surface;
 
 namespace plat {
 
-// Image decoding (PNG, JPEG... through SDL_image) into texture pages, and JPEG encoding.
+// Image decoding (PNG, JPEG and GIF through SDL_image) into texture pages, and JPEG encoding.
 class ImageCodec {
   public:
+    // Pictures larger than this are refused from their header, before the decoder allocates
+    // for them (a few bytes of header can ask for gigabytes). Atlas pages are 2048 square.
+    static constexpr int kMaxSide = 8192;
+    static constexpr std::int64_t kMaxPixels = std::int64_t(4096) * 4096;
+
+    struct HeaderInfo {
+        const char* type;  // "PNG", "JPG" or "GIF", as SDL_image names its decoders
+        std::int64_t width, height;
+    };
+    // What the header of PNG, JPEG or GIF bytes says; nullopt for anything else (or a header
+    // too broken to tell).
+    static std::optional<HeaderInfo> readHeader(const void* data, std::size_t size);
+
     // An RGBA32 surface owned by the caller, or nullptr with a reason.
     static SDL_Surface* decode(const void* data, std::size_t size, std::string& error);
     // Whole-image textures; nullptr with a reason when the bytes are not an image.

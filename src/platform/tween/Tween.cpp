@@ -151,8 +151,10 @@ bool Tween::update(double nowMs) {
     }
     if (_duration <= 0) {
         apply(1, 0);
-        if (_vars.onUpdate) _vars.onUpdate();
-        finish();
+        if (targetAlive() && _vars.onUpdate) _vars.onUpdate();
+        // The update may have disposed the target or killed this tween.
+        if (!_done && targetAlive()) finish();
+        _done = true;
         return false;
     }
     double t;

@@ -62,7 +62,7 @@ TextInput::TextInput(double width, double height, std::string fontName, double f
 
 TextInput::~TextInput() {
     TextFocus::main().clear(this);
-    if (_listeningStage)
+    if (_listeningStage && _stageLife.alive())
         _listeningStage->removeEventListener(TouchEvent::TOUCH, this, &TextInput::onStageTouch);
 }
 
@@ -123,6 +123,7 @@ void TextInput::setFocus() {
     _focused = true;
     if (Stage* s = stage()) {
         _listeningStage = s;
+        _stageLife = LifeGuard(s);
         s->addEventListener(TouchEvent::TOUCH, this, &TextInput::onStageTouch);
     }
     updateCaret();
@@ -136,7 +137,7 @@ void TextInput::clearFocus() {
 void TextInput::focusLost() {
     if (!_focused) return;
     _focused = false;
-    if (_listeningStage)
+    if (_listeningStage && _stageLife.alive())
         _listeningStage->removeEventListener(TouchEvent::TOUCH, this, &TextInput::onStageTouch);
     _listeningStage = nullptr;
     updateCaret();

@@ -68,6 +68,7 @@ class TextInput : public Sprite, public TextReceiver {
     bool _editable = true;
     bool _focused = false;
     Stage* _listeningStage = nullptr;
+    LifeGuard _stageLife;  // the stage may go first
 };
 
 using TextInputPtr = std::shared_ptr<TextInput>;

@@ -87,3 +87,21 @@ TEST_F(HitTestTest, ClipRectCutsHits) {
     EXPECT_DOUBLE_EQ(b.width, 50);
     EXPECT_DOUBLE_EQ(b.height, 50);
 }
+
+TEST_F(HitTestTest, ObjectsScaledToNothingAreNotHit) {
+    // A popup waiting to grow from scale 0 covers nothing, wherever its inverse lands.
+    auto below = quadAt(0, 0, 100, 100);
+    auto flat = quadAt(0, 0, 100, 100);
+    flat->setScaleX(0);
+    EXPECT_EQ(hit(50, 50), below.get());
+    EXPECT_EQ(hit(300, 300), stage.get());
+    flat->setScaleX(1);
+    auto box = std::make_shared<Sprite>();
+    stage->addChild(box);
+    auto inner = quadAt(0, 0, 100, 100, box.get());
+    box->setScale(0);
+    EXPECT_EQ(hit(50, 50), flat.get());
+    EXPECT_EQ(hit(300, 300), stage.get());
+    box->setScale(1);
+    EXPECT_EQ(hit(50, 50), inner.get());
+}

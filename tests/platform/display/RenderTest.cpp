@@ -194,3 +194,22 @@ TEST_F(RenderTest, RenderTextureKeepsStraightAlphaAndDrawsLikeAnImage) {
     h.step();
     EXPECT_EQ(rgb(h.pixel(17, 2)), 0u);
 }
+
+TEST_F(RenderTest, BigMirroredImagesOneAfterAnotherAreAllDrawn) {
+    // Each mirror of a big region is copied upright for the software path; two such copies
+    // overflow the copy budget, and the first must still be drawn after the second is made.
+    auto big = Texture::solid(2100, 2100, 0xff0000ff);
+    auto left = std::make_shared<Image>(big);
+    left->setScaleX(-0.02);  // 42 x 42, mirrored sideways
+    left->setScaleY(0.02);
+    left->setPosition(60, 20);
+    auto right = std::make_shared<Image>(big);
+    right->setScaleX(0.02);
+    right->setScaleY(-0.02);  // mirrored upside down
+    right->setPosition(100, 62);
+    h.stage().addChild(left);
+    h.stage().addChild(right);
+    h.step();
+    EXPECT_EQ(rgb(h.pixel(40, 40)), 0xff0000u);
+    EXPECT_EQ(rgb(h.pixel(120, 40)), 0xff0000u);
+}

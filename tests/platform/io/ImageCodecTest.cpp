@@ -92,6 +92,49 @@ TEST(ImageCodecTest, NothingToEncodeOrDecodeFailsCleanly) {
     EXPECT_FALSE(error.empty());
 }
 
+// A PNG chunk with its length and checksum, so the decoder gets past the header.
+void pngChunk(Bytes& out, const char* type, const Bytes& data) {
+    auto be32 = [&](std::uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    std::uint32_t crc = 0xffffffffu;
+    for (std::uint8_t b : typed) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    out.insert(out.end(), typed.begin(), typed.end());
+    be32(crc ^ 0xffffffffu);
+}
+
+TEST(ImageCodecTest, ImagesClaimingHugeSizesOrOfOtherKindsAreRefusedBeforeDecoding) {
+    // A few bytes may ask for gigabytes of pixels: the size is read from the header first.
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    pngChunk(png, "IHDR", {0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88, 8, 6, 0, 0, 0});  // 5000 x 5000 RGBA
+    pngChunk(png, "IDAT", {0x78, 0x9c});
+    pngChunk(png, "IEND", {});
+    // A small screen holding one huge frame.
+    Bytes gif{'G',  'I', 'F', '8', '9', 'a',  10,   0,    10,   0, 0, 0, 0,
+              0x2c, 0,   0,   0,   0,   0x88, 0x13, 0x88, 0x13, 0, 8, 0, 0x3b};
+    const std::string svgText =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"5000\"></svg>";
+    const Bytes svg(svgText.begin(), svgText.end());
+    struct Case {
+        const char* what;
+        const Bytes& bytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"png", png, "5000 x 5000"}, Case{"gif", gif, "5000 x 5000"},
+                          Case{"svg", svg, "not a PNG, JPEG or GIF"}}) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(ImageCodec::decodeTexture(c.bytes, c.what, error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 TEST(ImageCodecTest, BrokenEmbeddedImageGivesAPlaceholderAndALogLine) {
     Log::Capture capture;
     const unsigned char junk[] = {'n', 'o', 'p', 'e'};

@@ -86,6 +86,18 @@ TEST_F(TweenTest, ZeroDurationCompletesAtOnce) {
     EXPECT_DOUBLE_EQ(s->y(), -3);
 }
 
+TEST_F(TweenTest, ZeroDurationTweenEndedByItsOwnUpdateDoesNotComplete) {
+    auto s = std::make_shared<Sprite>();
+    bool done = false;
+    TweenVars v;
+    v.set("x", 5);
+    v.onUpdate = [&] { s->dispose(); };
+    v.onComplete = [&] { done = true; };
+    tweens.to(s.get(), 0, v);
+    EXPECT_DOUBLE_EQ(s->x(), 5);
+    EXPECT_FALSE(done);
+}
+
 TEST_F(TweenTest, KillByTargetWithAndWithoutCompleting) {
     auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
     int completes = 0;

@@ -102,3 +102,15 @@ TEST_F(TextInputTest, LeavingTheStageEndsTheFocusAndTextIsCentred) {
     EXPECT_FALSE(a->hasFocus());
     EXPECT_EQ(events.back(), ":focusOut");
 }
+
+TEST(TextInputStageTest, AFocusedInputOutlivingItsStageLeavesTheStageAlone) {
+    auto stage = std::make_shared<Stage>(720, 1280);
+    auto in = std::make_shared<TextInput>(200, 40);
+    stage->addChild(in);
+    in->setFocus();
+    ASSERT_TRUE(in->hasFocus());
+    stage.reset();  // gone without taking its children off first
+    in->clearFocus();
+    EXPECT_FALSE(in->hasFocus());
+    in.reset();  // must not reach the stage that is gone
+}
