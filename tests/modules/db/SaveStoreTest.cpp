@@ -231,6 +231,30 @@ TEST_F(SaveStore, AFailedSaveIsReportedAsAFailure) {
     EXPECT_TRUE(log.contains("save refused"));
 }
 
+// A save that could not start (another process held the file) fails, and the next save, once
+// the file is free again, goes through: one failure must not turn every later save off.
+TEST_F(SaveStore, ASaveThatCouldNotStartDoesNotStopTheNextOne) {
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_TRUE(launch.db().proxyData().connection->exec("PRAGMA busy_timeout = 0"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameStateDataVO state;
+    state.userModelData = launch.user().userModelData();
+    launch.user().addCoins(1);
+    {
+        plat::Log::Capture log;
+        EXPECT_FALSE(launch.db().updateGameState(state));
+        EXPECT_TRUE(log.contains("save failed"));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    launch.user().addCoins(1);
+    EXPECT_TRUE(launch.db().updateGameState(state));
+    EXPECT_EQ(test::storedState(file()).state->userModelData->coins, 102);
+}
+
 // A row 1 that does not read back: its bytes are kept beside the save, the game starts from
 // defaults (or from what could be read) and saves again from there.
 TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
