@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -309,6 +312,79 @@ TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
         EXPECT_TRUE(stored.clean()) << stored.summary();
         EXPECT_EQ(stored.state->userModelData->sessionCounter, 1);
     }
+}
+
+// Row 1 whose pages are damaged cannot even be read: the file is kept aside and a new one made,
+// rather than every save of every later launch failing on it (or writing over it).
+TEST_F(SaveStore, ARowOneThatCannotBeReadKeepsTheFileAsideAndStartsANewOne) {
+    launchOnce();
+    const std::vector<std::uint8_t> stored(64 * 1024, 0x5A);
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1", stored));
+    // Point the first overflow page of the record past the end of the file.
+    auto bytes = fileBytes(file());
+    const std::size_t page = static_cast<std::size_t>(bytes[16]) << 8 | bytes[17];
+    bool damaged = false;
+    for (std::size_t at = page; at + page <= bytes.size() && !damaged; at += page) {
+        if (std::all_of(bytes.begin() + at + 4, bytes.begin() + at + 64, [](auto b) { return b == 0x5A; })) {
+            bytes[at] = bytes[at + 1] = bytes[at + 2] = 0x7F;
+            damaged = true;
+        }
+    }
+    ASSERT_TRUE(damaged);
+    std::string error;
+    ASSERT_TRUE(plat::FileIO::writeFileAtomic(file(), bytes, error)) << error;
+
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_TRUE(log.contains("cannot read row 1"));
+        EXPECT_TRUE(launch.db().canSave());
+        ASSERT_EQ(launch.db().keptCopies().size(), 1u);
+        EXPECT_EQ(fileBytes(launch.db().keptCopies()[0]), bytes);
+        EXPECT_EQ(launch.user().sessionCounter(), 1);
+    }
+    EXPECT_EQ(log.count("save failed"), 0u);
+    EXPECT_EQ(log.count("cannot write row 1"), 0u);
+    auto read = test::storedState(file());
+    ASSERT_TRUE(read.clean()) << read.summary();
+    EXPECT_EQ(read.state->userModelData->sessionCounter, 1);
+}
+
+// A file whose row 1 reads but whose free pages are damaged fails the first save that needs
+// a new page: that save goes into a new file (the damaged one kept aside) instead of every save
+// of the run failing.
+TEST_F(SaveStore, ASaveIntoADamagedFileGoesIntoANewOne) {
+    launchOnce();
+    const auto original = readRows(file())[0].gamestate;
+    ASSERT_TRUE(original);
+    // A large record and back, so the file has free pages; then the free list points past the end.
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1",
+                              std::vector<std::uint8_t>(64 * 1024, 0x5A)));
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1", *original));
+    auto bytes = fileBytes(file());
+    ASSERT_NE(bytes[39] | bytes[38] | bytes[37] | bytes[36], 0) << "no free pages";
+    bytes[32] = 0x7F;
+    std::string error;
+    ASSERT_TRUE(plat::FileIO::writeFileAtomic(file(), bytes, error)) << error;
+
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        // Enough results that the record needs new pages.
+        for (int level = 0; level < 3000; ++level)
+            launch.user().setHighScore(level / 100, level % 100, level);
+        launch.save();
+        EXPECT_TRUE(launch.db().canSave());
+        ASSERT_EQ(launch.db().keptCopies().size(), 1u);
+        // The damaged file holds what was saved into it before.
+        EXPECT_EQ(test::storedState(launch.db().keptCopies()[0]).state->userModelData->sessionCounter, 2);
+    }
+    EXPECT_EQ(log.count("save failed"), 0u);
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_EQ(launch.user().getHighScore(29, 99), 2999);
 }
 
 TEST_F(SaveStore, AFileThatIsNoDatabaseIsMovedAsideAndANewOneMade) {
