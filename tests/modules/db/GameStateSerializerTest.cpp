@@ -318,5 +318,51 @@ TEST_F(Serializer, WhatIsNoGameStateGivesTheDefaults) {
     }
 }
 
+// A short record can name one list from many places; reading must not multiply it out (a few
+// kilobytes would otherwise make millions of board cells or level results).
+TEST_F(Serializer, ListsSharedOverAndOverAreNotMultipliedOut) {
+    GameStateDataVO small;
+    auto world = std::make_shared<WorldDataVO>();
+    world->levels.push_back(std::make_shared<LevelDataVO>());
+    small.worldModelData->allWorlds.push_back(world);
+    auto levelOf = [](const AmfValue& state) {
+        auto worlds = state.asObject()->get("worldModelData").asObject()->get("allWorlds").asObjectVector();
+        return worlds->items[0].asObject()->get("levels").asObjectVector()->items[0].asObject();
+    };
+
+    // Rows that are all one row of cells that are all one tile.
+    AmfValue boards = serializer.toAmf(small);
+    constexpr std::size_t kRows = 2000;
+    auto row = plat::AmfArray::make(std::vector<AmfValue>(kRows, AmfObject::make("TileDataVO")));
+    levelOf(boards)->set("tileDatas", plat::AmfArray::make(std::vector<AmfValue>(kRows, row)));
+
+    // Worlds that all hold one dictionary of levels.
+    AmfValue results = serializer.toAmf(small);
+    constexpr int kKeys = 1000;
+    auto levels = plat::AmfDictionary::make();
+    auto worlds = plat::AmfDictionary::make();
+    for (int k = 0; k < kKeys; ++k) {
+        levels->entries.emplace_back(k, AmfObject::make("LevelStatDataVO"));
+        worlds->entries.emplace_back(k, levels);
+    }
+    results.asObject()->get("userModelData").asObject()->set("levelData", worlds);
+
+    for (const AmfValue* crafted : {&boards, &results}) {
+        auto encoded = plat::amf3Encode(*crafted);
+        ASSERT_TRUE(encoded.ok());
+        ASSERT_LT(encoded.bytes.size(), 32u * 1024);
+        auto read = serializer.decode(encoded.bytes);
+        EXPECT_FALSE(read.clean());
+        std::size_t cells = 0;
+        for (const auto& w : read.state->worldModelData->allWorlds)
+            for (const auto& l : w->levels)
+                if (l)
+                    for (const auto& r : l->tileDatas) cells += r.size();
+        std::size_t stats = 0;
+        for (const auto& [w, byLevel] : read.state->userModelData->levelData) stats += byLevel.size();
+        EXPECT_LT(cells + stats, 16 * encoded.bytes.size());
+    }
+}
+
 }  // namespace
 }  // namespace qm
