@@ -273,7 +273,30 @@ TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
     partly.userModelData->coins = 321;
     plat::AmfValue wrongMember = serializer.toAmf(partly);
     wrongMember.asObject()->get("userModelData").asObject()->set("sessionCounter", "nine");
+    // Crafted records: results of 800 worlds that all name one dictionary of 800 levels; arrays
+    // nested far past any save; a text claiming 2^27 bytes; a state that holds itself.
+    plat::AmfValue sharedLists = serializer.toAmf(GameStateDataVO());
+    auto levels = plat::AmfDictionary::make();
+    auto worlds = plat::AmfDictionary::make();
+    for (int k = 0; k < 800; ++k) {
+        levels->entries.emplace_back(k, plat::AmfObject::make("LevelStatDataVO"));
+        worlds->entries.emplace_back(k, levels);
+    }
+    sharedLists.asObject()->get("userModelData").asObject()->set("levelData", worlds);
+    std::vector<std::uint8_t> deep;
+    for (int i = 0; i < 5000; ++i) deep.insert(deep.end(), {0x09, 0x03, 0x01});
+    deep.push_back(0x01);
+    std::vector<std::uint8_t> itself = {0x0A, 0x13, 0x1F};
+    for (char ch : std::string("GameStateDataVOworldModelData")) {
+        if (ch == 'w' && itself.size() == 18) itself.push_back(0x1D);
+        itself.push_back(static_cast<std::uint8_t>(ch));
+    }
+    itself.insert(itself.end(), {0x0A, 0x00});
     const Case cases[] = {
+        {"lists shared over and over", plat::amf3Encode(sharedLists).bytes, true},
+        {"nesting past the limit", deep, true},
+        {"a length past the end", std::vector<std::uint8_t>{0x06, 0xBF, 0xFF, 0xFF, 0xFF, 'a'}, true},
+        {"a state that holds itself", itself, true},
         {"garbage bytes", std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x11}, true},
         {"an empty blob", std::vector<std::uint8_t>{}, true},
         {"another class", plat::amf3Encode(plat::AmfObject::make("SomethingElse")).bytes, true},
