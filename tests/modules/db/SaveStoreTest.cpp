@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -103,6 +104,20 @@ TEST_F(SaveStore, LaterLaunchesKeepTheFirstVersionAndTheStoredState) {
     auto rows = readRows(file());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].version, "first");
+}
+
+// A stored start counter at the top of its range (a damaged or edited save) stays there rather
+// than overflowing.
+TEST_F(SaveStore, AStartCounterAtItsLimitStaysThere) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().setSessionCounter(std::numeric_limits<std::int32_t>::max());
+        launch.save();
+    }
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_EQ(launch.user().sessionCounter(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
