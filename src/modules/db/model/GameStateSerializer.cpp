@@ -392,6 +392,14 @@ class Reader {
         return p->get();
     }
 
+    // A stored object read again as another kind of record: its look-ups are paid for like
+    // entries, or one object named from thousands of places would cost millions of them.
+    template <class T, class Build>
+    std::shared_ptr<T> rebuild(const AmfObject& o, const char* where, Build build) {
+        if (!charge(o.memberCount() + o.dynamicMembers().size(), where)) return nullptr;
+        return build();
+    }
+
     // Builds a record once per stored object; a stored object reached again gives the same record.
     template <class T, class Build>
     std::shared_ptr<T> once(const AmfValue& v, Kind kind, const char* where, Build build) {
@@ -401,7 +409,7 @@ class Reader {
         if (it != _seen.end()) {
             if (it->second.kind == kind) return std::static_pointer_cast<T>(it->second.record);
             problem(std::string(where) + ": one stored object is used as two kinds of record");
-            return build();
+            return rebuild<T>(**p, where, build);
         }
         std::shared_ptr<T> made = build();
         if (made) _seen.emplace(p->get(), Shared{kind, made});
@@ -571,7 +579,7 @@ class Reader {
                                        [&]() -> std::shared_ptr<TileDataVO> { return pathTileFrom(*o); });
         if (auto entry = std::dynamic_pointer_cast<LevelSelectTileDataVO>(asTile)) return entry;
         problem(std::string(where) + ": a board tile is used as a path entry");
-        return pathTileFrom(*o);
+        return rebuild<LevelSelectTileDataVO>(*o, where, [&] { return pathTileFrom(*o); });
     }
 
     void levelMembers(const AmfObject& o, LevelDataVO& l, Fields<saved::LevelDataVO>& f) {
@@ -636,7 +644,7 @@ class Reader {
                                          [&]() -> std::shared_ptr<LevelDataVO> { return pathFrom(*o); });
         if (auto p = std::dynamic_pointer_cast<LevelSelectDataVO>(asLevel)) return p;
         problem(std::string(where) + ": a level is used as the world map's path");
-        return pathFrom(*o);
+        return rebuild<LevelSelectDataVO>(*o, where, [&] { return pathFrom(*o); });
     }
 
     std::shared_ptr<WorldDataVO> world(const AmfValue& v) {
