@@ -13,7 +13,10 @@ ButtonBase::~ButtonBase() = default;
 void ButtonBase::setEnabled(bool on) {
     if (_enabled == on) return;
     _enabled = on;
-    if (!on) setPressed(false);
+    if (!on) {
+        _held = false;
+        setPressed(false);
+    }
     showEnabled(on);
 }
 
@@ -46,14 +49,17 @@ void ButtonBase::onTouch(plat::TouchEvent& e) {
     if (!t) return;
     switch (t->phase()) {
         case plat::TouchPhase::Began:
+            _held = true;
             setPressed(true);
             break;
         case plat::TouchPhase::Moved:
-            setPressed(t->isOver(this));
+            if (_held) setPressed(t->isOver(this));
             break;
         case plat::TouchPhase::Ended: {
+            const bool held = _held;
+            _held = false;
             setPressed(false);
-            if (e.endedOver(this)) trigger();
+            if (held && e.endedOver(this)) trigger();
             break;
         }
         default:

@@ -12,8 +12,9 @@ class TouchEvent;
 namespace qm {
 
 // What the game's button controls share: a tap (a touch that began on the control and ended over
-// it) raises "triggered" while the control is enabled; a disabled control ignores touches. While
-// a touch holds it the control shows itself pressed, and lets go when the finger slides off.
+// it) raises "triggered" while the control is enabled; a disabled control ignores touches, and a
+// touch it ignored, or held when it was disabled, stays ignored to its end. While a touch holds
+// it the control shows itself pressed, and lets go when the finger slides off.
 class ButtonBase : public plat::Sprite {
   public:
     static inline const std::string TRIGGERED = "triggered";
@@ -47,6 +48,8 @@ class ButtonBase : public plat::Sprite {
 
     bool _enabled = true;
     bool _pressed = false;
+    // A touch began on it while enabled and has not ended (nor been dropped by a disable).
+    bool _held = false;
 };
 
 }  // namespace qm

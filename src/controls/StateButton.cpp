@@ -1,5 +1,7 @@
 #include "controls/StateButton.h"
 
+#include <algorithm>
+
 #include "GameConfig.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
@@ -96,10 +98,12 @@ void StateButton::refreshSkin() {
 }
 
 void StateButton::layoutCaption() {
-    // The caption keeps to the up texture's box, whatever state shows.
+    // The caption keeps to the up texture's box, whatever state shows, and never reaches above
+    // it: callers measure and place buttons by their bounds.
+    const double top = std::max(_margin - CAPTION_LIFT, 0.0);
     const double w = _up->width() - 2 * _margin;
-    const double h = _up->height() - 2 * _margin;
-    _caption->setPosition(_margin, _margin - CAPTION_LIFT);
+    const double h = _up->height() - _margin - CAPTION_LIFT - top;
+    _caption->setPosition(_margin, top);
     _caption->setWidth(w > 1 ? w : 1);
     _caption->setHeight(h > 1 ? h : 1);
 }

@@ -130,6 +130,22 @@ TEST_F(ControlsTest, EachControlTriggersOnATapThatEndsOnItAndOnlyWhileEnabled) {
         EXPECT_FALSE(c->isPressed());
         h.touchEnd(x, y);
         EXPECT_EQ(triggered, 3);
+
+        // Pressed while disabled and released after it is enabled again: that touch was ignored.
+        h.touchBegin(x, y);
+        c->setEnabled(true);
+        h.touchMove(x + 1, y);
+        EXPECT_FALSE(c->isPressed());
+        h.touchEnd(x + 1, y);
+        EXPECT_EQ(triggered, 3);
+        h.tap(x, y);
+        EXPECT_EQ(triggered, 4) << "the next tap counts";
+        // Held through a disable and an enable: the press was dropped with the disable.
+        h.touchBegin(x, y);
+        c->setEnabled(false);
+        c->setEnabled(true);
+        h.touchEnd(x, y);
+        EXPECT_EQ(triggered, 4);
         c->removeFromParent(true);
     }
 }

@@ -58,4 +58,16 @@ TEST_F(StateButtonTest, UpTextureAloneHasAnEmptyCaptionAndTheTintReachesTheSkin)
     EXPECT_DOUBLE_EQ(plain.width(), 200);
 }
 
+// Callers scale and place buttons by their bounds (the top menu fits its buttons to a height).
+TEST_F(StateButtonTest, AButtonMeasuresAsItsUpTextureWhateverItsMargin) {
+    for (double margin : {-1.0, 0.0, 2.0, 10.0}) {
+        StateButton b(up, "Go");
+        if (margin >= 0) b.setMargin(margin);
+        const plat::Rectangle r = b.getBounds(&b);
+        EXPECT_DOUBLE_EQ(r.y, 0) << margin;
+        EXPECT_DOUBLE_EQ(r.height, 100) << margin;
+        EXPECT_DOUBLE_EQ(b.height(), 100) << margin;
+    }
+}
+
 }  // namespace

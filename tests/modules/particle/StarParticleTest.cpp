@@ -14,6 +14,8 @@
 #include "platform/display/Image.h"
 #include "platform/framework/Context.h"
 #include "platform/tween/TweenEngine.h"
+#include "screens/transitions/ScreenTransition.h"
+#include "support/TestScreens.h"
 
 using namespace qm;
 
@@ -138,6 +140,28 @@ TEST_F(StarParticleTest, OverlappingBurstsEachLastThreeSeconds) {
     runTo(3010);
     EXPECT_EQ(layer().numChildren(), 30) << "the first burst went after its 3 s";
     runTo(4010);
+    EXPECT_EQ(layer().numChildren(), 0);
+}
+
+TEST_F(StarParticleTest, StarsFlyOverAPopupAndThroughAScreenChange) {
+    qmtest::StageHarness stage;
+    context.setContextView(stage.root);
+    context.mediatorMap().mapView<qmtest::TestScreen, qmtest::TestScreenMed>();
+    ScreenManager& manager = *context.injector().get<ScreenManagerModel>().manager;
+    manager.setDisplay(stage.root);
+    manager.show(std::make_shared<qmtest::TestScreen>("A"), 1, ScreenTransition::INSTANT);
+    GameConfig::starTexture = plat::Texture::solid(32, 32, 0xffee00ff, "burst-star");
+    burst(100, 100);
+    manager.showPopup(std::make_shared<qmtest::TestPopup>("P", 400, 300));
+    auto next = std::make_shared<qmtest::TestScreen>("B");
+    manager.show(next, 1, ScreenTransition::CROSS_FADE);
+    runTo(1500);
+    ASSERT_EQ(manager.displayedScreen(), next) << "the change has run";
+    EXPECT_EQ(layer().numChildren(), 30) << "the change leaves the stars flying";
+    EXPECT_GT(manager.root()->getChildIndex(manager.getParticleLayer().get()),
+              manager.root()->getChildIndex(manager.windowLayer().get()))
+        << "above the popups";
+    runTo(3010);
     EXPECT_EQ(layer().numChildren(), 0);
 }
 

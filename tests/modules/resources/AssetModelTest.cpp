@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "GameConfig.h"
 #include "TestAtlas.h"
@@ -168,6 +169,23 @@ TEST_F(AssetModelTest, AMissingFolderStillCompletesAndNamesWhatIsMissing) {
     EXPECT_TRUE(log.contains("222 texture names of PermanentAssetManager are missing"));
 }
 
+TEST_F(AssetModelTest, TheLoadNamesASingleTextureMissingEvenWhenALongerNameStartsWithIt) {
+    test::writeTestAtlas(tmp / "permanentassets", 0, {"Time_Small", "buster0000"});
+    AssetList list;
+    model().loadAssetManagerByListName(AssetManagerList::PERMANENT);
+    runUntilLoaded();
+    std::set<std::string> missing;
+    for (const std::string& line : log.lines())
+        if (line.find("are missing") != std::string::npos) {
+            std::istringstream words(line.substr(line.find(':', line.find("are missing")) + 1));
+            for (std::string w; words >> w;) missing.insert(w);
+        }
+    EXPECT_EQ(missing.count("Time"), 1u) << "\"Time_Small\" is not \"Time\"";
+    EXPECT_EQ(missing.count("Time_Small"), 0u);
+    EXPECT_EQ(missing.count("buster0"), 0u) << "a sequence is there with one frame";
+    EXPECT_EQ(missing.size(), 220u);
+}
+
 TEST_F(AssetModelTest, PrefixLookUpIsExactAndInNameOrder) {
     test::writeTestAtlas(tmp / "permanentassets", 0,
                          {"buster0002", "busterframe", "buster0000", "busterdead", "buster0001"});
@@ -248,6 +266,13 @@ TEST_F(AssetModelTest, TheInterfaceIsServedByTheModel) {
     runUntilLoaded();
     IAssetModel::TextureLookup lookup = viaInterface.textureLookup();
     EXPECT_EQ(lookup(AssetList::ICE), model().getTexture("Ice"));
+}
+
+TEST_F(AssetModelTest, ALookUpKeptPastTheModelFindsNothing) {
+    // The text-button factory keeps the look-up in a static, which outlives the context.
+    IAssetModel::TextureLookup lookup = model().textureLookup();
+    context.reset();
+    EXPECT_EQ(lookup(AssetList::T_CROSS_BASE), nullptr);
 }
 
 TEST_F(AssetModelTest, AModelGoneMidLoadIsNotCalledBack) {

@@ -1,6 +1,7 @@
 #include "modules/resources/model/AssetModel.h"
 
 #include <algorithm>
+#include <set>
 
 #include "GameConfig.h"
 #include "modules/resources/controller/events/AssetEvent.h"
@@ -121,10 +122,15 @@ void AssetModel::onPermanentAssetsLoaded() {
 }
 
 void AssetModel::reportMissingNames(plat::AssetStore& store) const {
-    std::vector<std::string> missing;
-    for (const auto& [name, zone] : AssetList::assetTextureZoneMap) {
-        if (zone != store.name()) continue;
-        if (store.getTextureNames(name).empty()) missing.push_back(name);
+    // A single texture must be there by its exact name ("Time_Small" is not "Time"); a sequence
+    // needs one frame.
+    std::set<std::string> missing;
+    for (const AssetList::Constant& c : AssetList::constants()) {
+        auto zone = AssetList::assetTextureZoneMap.find(*c.name);
+        if (zone == AssetList::assetTextureZoneMap.end() || zone->second != store.name()) continue;
+        const bool there =
+            c.isSequence() ? !store.getTextureNames(*c.name).empty() : store.hasTexture(*c.name);
+        if (!there) missing.insert(*c.name);
     }
     if (missing.empty()) return;
     std::string line = "AssetModel: " + std::to_string(missing.size()) + " texture names of " + store.name() +

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Trackable.h"
 #include "platform/display/Texture.h"
 
 namespace qm {
@@ -24,10 +25,14 @@ class IAssetModel {
     virtual void playSound(const std::string& soundName, double volume = 1, int loopCount = 0) = 0;
     virtual void stopSound(const std::string& soundName) = 0;
 
-    // `getTexture` as a function value, for views that build many images. The model outlives
-    // every view, so the value stays valid.
+    // `getTexture` as a function value, for views that build many images. Kept past the model
+    // (the text-button factory holds it in a static) it finds nothing rather than reaching a
+    // model that is gone.
     TextureLookup textureLookup() {
-        return [this](const std::string& name) { return getTexture(name); };
+        plat::LifeGuard life(dynamic_cast<const plat::Trackable*>(this));
+        return [this, life](const std::string& name) -> plat::TexturePtr {
+            return life.alive() ? getTexture(name) : nullptr;
+        };
     }
 };
 
