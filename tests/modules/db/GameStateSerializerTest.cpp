@@ -318,5 +318,97 @@ TEST_F(Serializer, WhatIsNoGameStateGivesTheDefaults) {
     }
 }
 
+// A short record can name one list from many places; reading must not multiply it out (a few
+// kilobytes would otherwise make millions of board cells or level results).
+TEST_F(Serializer, ListsSharedOverAndOverAreNotMultipliedOut) {
+    GameStateDataVO small;
+    auto world = std::make_shared<WorldDataVO>();
+    world->levels.push_back(std::make_shared<LevelDataVO>());
+    small.worldModelData->allWorlds.push_back(world);
+    auto levelOf = [](const AmfValue& state) {
+        auto worlds = state.asObject()->get("worldModelData").asObject()->get("allWorlds").asObjectVector();
+        return worlds->items[0].asObject()->get("levels").asObjectVector()->items[0].asObject();
+    };
+
+    // Rows that are all one row of cells that are all one tile.
+    AmfValue boards = serializer.toAmf(small);
+    constexpr std::size_t kRows = 2000;
+    auto row = plat::AmfArray::make(std::vector<AmfValue>(kRows, AmfObject::make("TileDataVO")));
+    levelOf(boards)->set("tileDatas", plat::AmfArray::make(std::vector<AmfValue>(kRows, row)));
+
+    // Worlds that all hold one dictionary of levels.
+    AmfValue results = serializer.toAmf(small);
+    constexpr int kKeys = 1000;
+    auto levels = plat::AmfDictionary::make();
+    auto worlds = plat::AmfDictionary::make();
+    for (int k = 0; k < kKeys; ++k) {
+        levels->entries.emplace_back(k, AmfObject::make("LevelStatDataVO"));
+        worlds->entries.emplace_back(k, levels);
+    }
+    results.asObject()->get("userModelData").asObject()->set("levelData", worlds);
+
+    for (const AmfValue* crafted : {&boards, &results}) {
+        auto encoded = plat::amf3Encode(*crafted);
+        ASSERT_TRUE(encoded.ok());
+        ASSERT_LT(encoded.bytes.size(), 32u * 1024);
+        auto read = serializer.decode(encoded.bytes);
+        EXPECT_FALSE(read.clean());
+        std::size_t cells = 0;
+        for (const auto& w : read.state->worldModelData->allWorlds)
+            for (const auto& l : w->levels)
+                if (l)
+                    for (const auto& r : l->tileDatas) cells += r.size();
+        std::size_t stats = 0;
+        for (const auto& [w, byLevel] : read.state->userModelData->levelData) stats += byLevel.size();
+        EXPECT_LT(cells + stats, 16 * encoded.bytes.size());
+    }
+}
+
+// One stored object put where two kinds of record go is read again as the other kind, but not
+// at every one of thousands of places: an object with thousands of members, named thousands of
+// times, would make a few kilobytes cost millions of look-ups.
+TEST_F(Serializer, AnObjectUsedAsTwoKindsOfRecordIsNotReadOverAndOver) {
+    constexpr int kPlaces = 1500;
+    auto crowded = [](const char* alias) {
+        auto o = AmfObject::make(alias, true);
+        for (int m = 0; m < kPlaces; ++m) o->addDynamic("m" + std::to_string(m), nullptr);
+        return o;
+    };
+    GameStateDataVO small;
+    small.worldModelData->levelSelect = std::make_shared<LevelSelectDataVO>();
+
+    // A board tile of the map's grid that the path then names as its entries.
+    AmfValue path = serializer.toAmf(small);
+    auto tile = crowded("TileDataVO");
+    auto pathObject = path.asObject()->get("worldModelData").asObject()->get("levelSelect").asObject();
+    pathObject->set("tileDatas", plat::AmfArray::make({plat::AmfArray::make({tile})}));
+    pathObject->set("sortedPipes", plat::AmfArray::make(std::vector<AmfValue>(kPlaces, tile)));
+
+    // A power-up that the results then name as every level's record.
+    AmfValue results = serializer.toAmf(small);
+    auto stat = crowded("LevelStatDataVO");
+    results.asObject()
+        ->get("powerUpModelData")
+        .asObject()
+        ->set("powerUpVector", plat::AmfArray::make({stat}));
+    auto levels = plat::AmfDictionary::make();
+    for (int l = 0; l < kPlaces; ++l) levels->entries.emplace_back(l, stat);
+    auto worlds = plat::AmfDictionary::make();
+    worlds->entries.emplace_back(0, levels);
+    results.asObject()->get("userModelData").asObject()->set("levelData", worlds);
+
+    for (const AmfValue* crafted : {&path, &results}) {
+        auto encoded = plat::amf3Encode(*crafted);
+        ASSERT_TRUE(encoded.ok());
+        auto read = serializer.decode(encoded.bytes);
+        EXPECT_FALSE(read.clean());
+        std::size_t records = 0;
+        if (const auto& p = read.state->worldModelData->levelSelect)
+            for (const auto& entry : p->sortedPipes) records += entry != nullptr;
+        for (const auto& [w, byLevel] : read.state->userModelData->levelData) records += byLevel.size();
+        EXPECT_LT(records, kPlaces / 10u);
+    }
+}
+
 }  // namespace
 }  // namespace qm

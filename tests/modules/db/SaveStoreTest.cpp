@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +104,20 @@ TEST_F(SaveStore, LaterLaunchesKeepTheFirstVersionAndTheStoredState) {
     auto rows = readRows(file());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].version, "first");
+}
+
+// A stored start counter at the top of its range (a damaged or edited save) stays there rather
+// than overflowing.
+TEST_F(SaveStore, AStartCounterAtItsLimitStaysThere) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().setSessionCounter(std::numeric_limits<std::int32_t>::max());
+        launch.save();
+    }
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_EQ(launch.user().sessionCounter(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
@@ -231,6 +249,30 @@ TEST_F(SaveStore, AFailedSaveIsReportedAsAFailure) {
     EXPECT_TRUE(log.contains("save refused"));
 }
 
+// A save that could not start (another process held the file) fails, and the next save, once
+// the file is free again, goes through: one failure must not turn every later save off.
+TEST_F(SaveStore, ASaveThatCouldNotStartDoesNotStopTheNextOne) {
+    Launch launch(dir.path());
+    launch.load();
+    ASSERT_TRUE(launch.db().proxyData().connection->exec("PRAGMA busy_timeout = 0"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameStateDataVO state;
+    state.userModelData = launch.user().userModelData();
+    launch.user().addCoins(1);
+    {
+        plat::Log::Capture log;
+        EXPECT_FALSE(launch.db().updateGameState(state));
+        EXPECT_TRUE(log.contains("save failed"));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    launch.user().addCoins(1);
+    EXPECT_TRUE(launch.db().updateGameState(state));
+    EXPECT_EQ(test::storedState(file()).state->userModelData->coins, 102);
+}
+
 // A row 1 that does not read back: its bytes are kept beside the save, the game starts from
 // defaults (or from what could be read) and saves again from there.
 TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
@@ -246,7 +288,30 @@ TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
     partly.userModelData->coins = 321;
     plat::AmfValue wrongMember = serializer.toAmf(partly);
     wrongMember.asObject()->get("userModelData").asObject()->set("sessionCounter", "nine");
+    // Crafted records: results of 800 worlds that all name one dictionary of 800 levels; arrays
+    // nested far past any save; a text claiming 2^27 bytes; a state that holds itself.
+    plat::AmfValue sharedLists = serializer.toAmf(GameStateDataVO());
+    auto levels = plat::AmfDictionary::make();
+    auto worlds = plat::AmfDictionary::make();
+    for (int k = 0; k < 800; ++k) {
+        levels->entries.emplace_back(k, plat::AmfObject::make("LevelStatDataVO"));
+        worlds->entries.emplace_back(k, levels);
+    }
+    sharedLists.asObject()->get("userModelData").asObject()->set("levelData", worlds);
+    std::vector<std::uint8_t> deep;
+    for (int i = 0; i < 5000; ++i) deep.insert(deep.end(), {0x09, 0x03, 0x01});
+    deep.push_back(0x01);
+    std::vector<std::uint8_t> itself = {0x0A, 0x13, 0x1F};
+    for (char ch : std::string("GameStateDataVOworldModelData")) {
+        if (ch == 'w' && itself.size() == 18) itself.push_back(0x1D);
+        itself.push_back(static_cast<std::uint8_t>(ch));
+    }
+    itself.insert(itself.end(), {0x0A, 0x00});
     const Case cases[] = {
+        {"lists shared over and over", plat::amf3Encode(sharedLists).bytes, true},
+        {"nesting past the limit", deep, true},
+        {"a length past the end", std::vector<std::uint8_t>{0x06, 0xBF, 0xFF, 0xFF, 0xFF, 'a'}, true},
+        {"a state that holds itself", itself, true},
         {"garbage bytes", std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x11}, true},
         {"an empty blob", std::vector<std::uint8_t>{}, true},
         {"another class", plat::amf3Encode(plat::AmfObject::make("SomethingElse")).bytes, true},
@@ -285,6 +350,79 @@ TEST_F(SaveStore, ADamagedRecordIsKeptBeforeTheGameStartsAfresh) {
         EXPECT_TRUE(stored.clean()) << stored.summary();
         EXPECT_EQ(stored.state->userModelData->sessionCounter, 1);
     }
+}
+
+// Row 1 whose pages are damaged cannot even be read: the file is kept aside and a new one made,
+// rather than every save of every later launch failing on it (or writing over it).
+TEST_F(SaveStore, ARowOneThatCannotBeReadKeepsTheFileAsideAndStartsANewOne) {
+    launchOnce();
+    const std::vector<std::uint8_t> stored(64 * 1024, 0x5A);
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1", stored));
+    // Point the first overflow page of the record past the end of the file.
+    auto bytes = fileBytes(file());
+    const std::size_t page = static_cast<std::size_t>(bytes[16]) << 8 | bytes[17];
+    bool damaged = false;
+    for (std::size_t at = page; at + page <= bytes.size() && !damaged; at += page) {
+        if (std::all_of(bytes.begin() + at + 4, bytes.begin() + at + 64, [](auto b) { return b == 0x5A; })) {
+            bytes[at] = bytes[at + 1] = bytes[at + 2] = 0x7F;
+            damaged = true;
+        }
+    }
+    ASSERT_TRUE(damaged);
+    std::string error;
+    ASSERT_TRUE(plat::FileIO::writeFileAtomic(file(), bytes, error)) << error;
+
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_TRUE(log.contains("cannot read row 1"));
+        EXPECT_TRUE(launch.db().canSave());
+        ASSERT_EQ(launch.db().keptCopies().size(), 1u);
+        EXPECT_EQ(fileBytes(launch.db().keptCopies()[0]), bytes);
+        EXPECT_EQ(launch.user().sessionCounter(), 1);
+    }
+    EXPECT_EQ(log.count("save failed"), 0u);
+    EXPECT_EQ(log.count("cannot write row 1"), 0u);
+    auto read = test::storedState(file());
+    ASSERT_TRUE(read.clean()) << read.summary();
+    EXPECT_EQ(read.state->userModelData->sessionCounter, 1);
+}
+
+// A file whose row 1 reads but whose free pages are damaged fails the first save that needs
+// a new page: that save goes into a new file (the damaged one kept aside) instead of every save
+// of the run failing.
+TEST_F(SaveStore, ASaveIntoADamagedFileGoesIntoANewOne) {
+    launchOnce();
+    const auto original = readRows(file())[0].gamestate;
+    ASSERT_TRUE(original);
+    // A large record and back, so the file has free pages; then the free list points past the end.
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1",
+                              std::vector<std::uint8_t>(64 * 1024, 0x5A)));
+    ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1", *original));
+    auto bytes = fileBytes(file());
+    ASSERT_NE(bytes[39] | bytes[38] | bytes[37] | bytes[36], 0) << "no free pages";
+    bytes[32] = 0x7F;
+    std::string error;
+    ASSERT_TRUE(plat::FileIO::writeFileAtomic(file(), bytes, error)) << error;
+
+    plat::Log::Capture log;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        // Enough results that the record needs new pages.
+        for (int level = 0; level < 3000; ++level)
+            launch.user().setHighScore(level / 100, level % 100, level);
+        launch.save();
+        EXPECT_TRUE(launch.db().canSave());
+        ASSERT_EQ(launch.db().keptCopies().size(), 1u);
+        // The damaged file holds what was saved into it before.
+        EXPECT_EQ(test::storedState(launch.db().keptCopies()[0]).state->userModelData->sessionCounter, 2);
+    }
+    EXPECT_EQ(log.count("save failed"), 0u);
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_EQ(launch.user().getHighScore(29, 99), 2999);
 }
 
 TEST_F(SaveStore, AFileThatIsNoDatabaseIsMovedAsideAndANewOneMade) {

@@ -168,6 +168,16 @@ bool DBConnectorModel::keepDamagedBytes(const std::vector<std::uint8_t>& bytes, 
     return true;
 }
 
+bool DBConnectorModel::replaceDamagedFile(const std::string& reason) {
+    dropStatements();
+    _proxyData.connection->close();
+    if (!moveDamagedFileAside(reason)) {
+        refuseSaves("the damaged file " + _file.string() + " could not be kept aside");
+        return false;
+    }
+    return open();
+}
+
 void DBConnectorModel::refuseSaves(std::string reason) {
     if (_saveRefusal.empty()) _saveRefusal = std::move(reason);
 }
@@ -175,7 +185,9 @@ void DBConnectorModel::refuseSaves(std::string reason) {
 bool DBConnectorModel::checkGameStateExist() {
     if (!_select) return false;
     _select->reset();
-    const bool present = _select->nextRow();
+    // A row that cannot be read is not missing: writing a new one would fail or replace it, and
+    // reading it reports the damage.
+    const bool present = _select->nextRow() || _select->failed();
     _select->reset();
     return present;
 }
@@ -199,11 +211,21 @@ std::shared_ptr<GameStateDataVO> DBConnectorModel::getGameState() {
     if (!_select) return std::make_shared<GameStateDataVO>();
     _select->reset();
     if (!_select->nextRow()) {
-        if (_select->failed())
-            log("cannot read row 1: " + _proxyData.connection->lastError());
-        else
+        if (!_select->failed()) {
             log("there is no row 1; starting from defaults");
+            _select->reset();
+            return std::make_shared<GameStateDataVO>();
+        }
+        const std::string reason = _proxyData.connection->lastError();
+        const bool damaged = _proxyData.connection->lastErrorMeansDamagedFile();
         _select->reset();
+        log("cannot read row 1: " + reason);
+        // The defaults must not be written over what could not be read: a damaged file goes
+        // aside for a new one, and anything else leaves the file alone for this run.
+        if (damaged && replaceDamagedFile(reason))
+            insertApplicationData();
+        else
+            refuseSaves("row 1 could not be read (" + reason + ")");
         return std::make_shared<GameStateDataVO>();
     }
     if (_select->columnIsNull(0)) {
@@ -229,33 +251,47 @@ bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
         log("save failed: the game state does not encode: " + encoded.error->describe());
         return false;
     }
-    SqlConnection& db = *_proxyData.connection;
-    if (!db.isOpen()) {
-        log("save failed: the database is closed");
-        return false;
-    }
-    if (!_begin->run()) {
-        log("save failed: " + db.lastError());
-        return false;
-    }
-    bool ok = _update->bindBlob("@gamestate", encoded.bytes) && _update->run();
-    if (ok && db.changes() != 1) {
-        // Row 1 went away under us: write it again rather than save into nothing.
-        log("row 1 is missing; writing it again");
-        auto insert = db.prepare(DBQueryList::INSERT_APPLICATION_DATA);
-        ok = insert && insert->bindText("@version", applicationVersion()) &&
-             insert->bindBlob("@gamestate", encoded.bytes) && insert->run() && db.changes() == 1;
-    }
-    _update->reset();
-    if (ok) ok = _commit->run();
+    std::string reason;
+    bool damaged = false;
+    bool ok = writeRowOne(encoded.bytes, reason, damaged);
+    // The state is whole in memory: when the file proves damaged it goes aside and the save
+    // goes into a new one.
+    if (!ok && damaged && replaceDamagedFile(reason)) ok = writeRowOne(encoded.bytes, reason, damaged);
     if (!ok) {
-        const std::string reason = db.lastError();
-        _rollback->run();
         log("save failed: " + reason);
         return false;
     }
     _lastSaveBytes = encoded.bytes.size();
     return true;
+}
+
+bool DBConnectorModel::writeRowOne(std::span<const std::uint8_t> bytes, std::string& reason, bool& damaged) {
+    SqlConnection& db = *_proxyData.connection;
+    if (!db.isOpen()) {
+        reason = "the database is closed";
+        return false;
+    }
+    if (!_begin->run()) {
+        reason = db.lastError();
+        damaged = db.lastErrorMeansDamagedFile();
+        return false;
+    }
+    bool ok = _update->bindBlob("@gamestate", bytes) && _update->run();
+    if (ok && db.changes() != 1) {
+        // Row 1 went away under us: write it again rather than save into nothing.
+        log("row 1 is missing; writing it again");
+        auto insert = db.prepare(DBQueryList::INSERT_APPLICATION_DATA);
+        ok = insert && insert->bindText("@version", applicationVersion()) &&
+             insert->bindBlob("@gamestate", bytes) && insert->run() && db.changes() == 1;
+    }
+    _update->reset();
+    if (ok) ok = _commit->run();
+    if (!ok) {
+        reason = db.lastError();
+        damaged = db.lastErrorMeansDamagedFile();
+        _rollback->run();
+    }
+    return ok;
 }
 
 void DBConnectorModel::dropDatabase() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class DBConnectorModel {
     void dropStatements();
     // Moves an unusable file (and its journal files) aside; true when the name is free again.
     bool moveDamagedFileAside(const std::string& reason);
+    // The open file turned out damaged: it goes aside and a new, empty one takes its place.
+    bool replaceDamagedFile(const std::string& reason);
+    // One transaction that leaves row 1 holding the bytes.
+    bool writeRowOne(std::span<const std::uint8_t> bytes, std::string& reason, bool& damaged);
     // A free name beside the save file for a copy of damaged data.
     std::filesystem::path copyPath(const std::string& extension) const;
     bool keepDamagedBytes(const std::vector<std::uint8_t>& bytes, const std::string& reason);

@@ -330,6 +330,8 @@ class Fields {
 
 class Reader {
   public:
+    explicit Reader(std::size_t entryBudget) : _entryBudget(entryBudget) {}
+
     std::vector<std::string> problems;
     std::size_t problemCount = 0;
 
@@ -390,6 +392,14 @@ class Reader {
         return p->get();
     }
 
+    // A stored object read again as another kind of record: its look-ups are paid for like
+    // entries, or one object named from thousands of places would cost millions of them.
+    template <class T, class Build>
+    std::shared_ptr<T> rebuild(const AmfObject& o, const char* where, Build build) {
+        if (!charge(o.memberCount() + o.dynamicMembers().size(), where)) return nullptr;
+        return build();
+    }
+
     // Builds a record once per stored object; a stored object reached again gives the same record.
     template <class T, class Build>
     std::shared_ptr<T> once(const AmfValue& v, Kind kind, const char* where, Build build) {
@@ -399,7 +409,7 @@ class Reader {
         if (it != _seen.end()) {
             if (it->second.kind == kind) return std::static_pointer_cast<T>(it->second.record);
             problem(std::string(where) + ": one stored object is used as two kinds of record");
-            return build();
+            return rebuild<T>(**p, where, build);
         }
         std::shared_ptr<T> made = build();
         if (made) _seen.emplace(p->get(), Shared{kind, made});
@@ -449,19 +459,38 @@ class Reader {
         return def;
     }
 
+    // Every entry walked is paid for. Stored bytes hold each list once, but a list can be
+    // referenced from many places: walked each time, a few kilobytes could name billions of
+    // entries. Past the budget a list is left empty and reported.
+    bool charge(std::size_t entries, const char* where) {
+        if (entries <= _entryBudget) {
+            _entryBudget -= entries;
+            return true;
+        }
+        _entryBudget = 0;
+        problem(std::string(where) +
+                ": more entries than the stored bytes hold (lists shared over and over)");
+        return false;
+    }
+
     // A list of values: an array's dense part or an object vector's items.
     const std::vector<AmfValue>* listOf(const AmfValue& v, const char* where) {
         if (v.isUndefinedOrNull()) return nullptr;
-        if (const auto* a = std::get_if<std::shared_ptr<AmfArray>>(&v.storage())) return &(*a)->dense;
+        const std::vector<AmfValue>* list = nullptr;
+        if (const auto* a = std::get_if<std::shared_ptr<AmfArray>>(&v.storage())) list = &(*a)->dense;
         if (const auto* ov = std::get_if<std::shared_ptr<AmfObjectVector>>(&v.storage()))
-            return &(*ov)->items;
-        wrongType(where, "a list", v);
-        return nullptr;
+            list = &(*ov)->items;
+        if (!list) {
+            wrongType(where, "a list", v);
+            return nullptr;
+        }
+        return charge(list->size(), where) ? list : nullptr;
     }
 
     const AmfDictionary* dictionaryOf(const AmfValue& v, const char* where) {
         if (v.isUndefinedOrNull()) return nullptr;
-        if (const auto* d = std::get_if<std::shared_ptr<AmfDictionary>>(&v.storage())) return d->get();
+        if (const auto* d = std::get_if<std::shared_ptr<AmfDictionary>>(&v.storage()))
+            return charge((*d)->entries.size(), where) ? d->get() : nullptr;
         wrongType(where, "a dictionary", v);
         return nullptr;
     }
@@ -550,7 +579,7 @@ class Reader {
                                        [&]() -> std::shared_ptr<TileDataVO> { return pathTileFrom(*o); });
         if (auto entry = std::dynamic_pointer_cast<LevelSelectTileDataVO>(asTile)) return entry;
         problem(std::string(where) + ": a board tile is used as a path entry");
-        return pathTileFrom(*o);
+        return rebuild<LevelSelectTileDataVO>(*o, where, [&] { return pathTileFrom(*o); });
     }
 
     void levelMembers(const AmfObject& o, LevelDataVO& l, Fields<saved::LevelDataVO>& f) {
@@ -615,7 +644,7 @@ class Reader {
                                          [&]() -> std::shared_ptr<LevelDataVO> { return pathFrom(*o); });
         if (auto p = std::dynamic_pointer_cast<LevelSelectDataVO>(asLevel)) return p;
         problem(std::string(where) + ": a level is used as the world map's path");
-        return pathFrom(*o);
+        return rebuild<LevelSelectDataVO>(*o, where, [&] { return pathFrom(*o); });
     }
 
     std::shared_ptr<WorldDataVO> world(const AmfValue& v) {
@@ -758,6 +787,7 @@ class Reader {
         });
     }
 
+    std::size_t _entryBudget;
     std::unordered_map<const AmfObject*, Shared> _seen;
     Fields<saved::GameStateDataVO> _gameStateF;
     Fields<saved::TileDataVO> _tileF, _pathTileAsTileF;
@@ -796,9 +826,10 @@ std::string GameStateSerializer::ReadResult::summary() const {
     return text;
 }
 
-GameStateSerializer::ReadResult GameStateSerializer::fromAmf(const AmfValue& value) const {
+GameStateSerializer::ReadResult GameStateSerializer::fromAmf(const AmfValue& value,
+                                                             std::size_t entryBudget) const {
     ReadResult result;
-    Reader reader;
+    Reader reader(entryBudget);
     const auto* object = std::get_if<std::shared_ptr<AmfObject>>(&value.storage());
     if (!object || (*object)->className() != saved::GameStateDataVO::alias) {
         std::string found =
@@ -835,7 +866,8 @@ GameStateSerializer::ReadResult GameStateSerializer::decodeThroughValues(
         result.problemCount = 1;
         return result;
     }
-    return fromAmf(decoded.value);
+    // Every entry takes a byte at least; what the bytes hold once, with room to spare.
+    return fromAmf(decoded.value, 4 * bytes.size() + 4096);
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,7 +42,10 @@ class GameStateSerializer {
         bool clean() const { return isGameState && problemCount == 0; }
         std::string summary() const;
     };
-    ReadResult fromAmf(const plat::AmfValue& value) const;
+    // At most entryBudget list and dictionary entries are walked (decoding sets it from the
+    // size of the bytes).
+    ReadResult fromAmf(const plat::AmfValue& value,
+                       std::size_t entryBudget = std::numeric_limits<std::size_t>::max()) const;
     // Decode errors of the bytes themselves land in the problems, with isGameState false.
     ReadResult decode(std::span<const std::uint8_t> bytes) const;
     // The same through the general AMF3 decoder and value tree (what decode does with bytes

@@ -119,6 +119,12 @@ bool SqlStatement::nextRow() {
 }
 
 bool SqlStatement::run() {
+    // A statement run before (even one that failed) starts again; its bindings stay.
+    if (_started) {
+        sqlite3_reset(_statement);
+        _failed = false;
+        _started = false;
+    }
     while (nextRow()) {
     }
     const bool ok = !_failed;

@@ -37,6 +37,31 @@ std::uint32_t bigEndian(const plat::Bytes& b, std::size_t at, int size) {
     return v;
 }
 
+// The decoder makes its picture as large as the first frame says, whatever the screen size:
+// walk to that frame as the decoder does (extensions skipped, stray bytes passed over).
+std::pair<int, int> gifSize(const plat::Bytes& b) {
+    int w = b[6] | (b[7] << 8), h = b[8] | (b[9] << 8);
+    std::size_t at = 13;
+    if (b.size() >= 13 && (b[10] & 0x80)) at += 3u << ((b[10] & 0x07) + 1);
+    while (at < b.size()) {
+        const std::uint8_t c = b[at++];
+        if (c == ';') break;
+        if (c == '!') {
+            ++at;  // the extension's label, then its sub-blocks up to an empty one
+            while (at < b.size() && b[at] != 0) at += 1u + b[at];
+            ++at;
+            continue;
+        }
+        if (c != ',') continue;
+        if (at + 8 <= b.size()) {
+            w = std::max(w, b[at + 4] | (b[at + 5] << 8));
+            h = std::max(h, b[at + 6] | (b[at + 7] << 8));
+        }
+        break;
+    }
+    return {w, h};
+}
+
 }  // namespace
 
 bool FacebookAvatar::isPlainId(std::string_view id) {
@@ -70,7 +95,7 @@ std::optional<std::pair<int, int>> FacebookAvatar::headerSize(const plat::Bytes&
     }
     if (b.size() >= 10 &&
         (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
-        return std::make_pair(b[6] | (b[7] << 8), b[8] | (b[9] << 8));
+        return gifSize(b);
     if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
         // Walk the segments up to the first frame header.
         std::size_t at = 2;

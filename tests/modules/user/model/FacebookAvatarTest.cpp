@@ -83,11 +83,20 @@ TEST(FacebookAvatar, ThePictureServiceMustBeAPlainHttpsOrigin) {
     EXPECT_EQ(options.maxBytes, FacebookAvatar::kMaxDownloadBytes);
 }
 
+// A 10 by 10 GIF whose first frame (after an extension and a stray byte) is 40000 by 40000.
+plat::Bytes hugeFrameGif() {
+    return {'G',  'I',  'F', '8', '9', 'a',  10,   0,    10,   0,    0x00, 0,    0,    0x21, 0xF9,
+            0x04, 0,    0,   0,   0,   0x00, 0x07, 0x2C, 0,    0,    0,    0,    0x40, 0x9C, 0x40,
+            0x9C, 0x80, 0,   0,   0,   255,  255,  255,  0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+}
+
 TEST(FacebookAvatar, PictureSizesAreReadFromTheHeaderBeforeDecoding) {
     EXPECT_EQ(FacebookAvatar::headerSize(jpegOf(100, 60, 10)), std::make_pair(100, 60));
     EXPECT_EQ(FacebookAvatar::headerSize(pngHeader(30000, 30000)), std::make_pair(30000, 30000));
     const plat::Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0x40, 0x01, 0xF0, 0x00, 0, 0};
     EXPECT_EQ(FacebookAvatar::headerSize(gif), std::make_pair(320, 240));
+    // The decoder makes the first frame as large as the frame says, whatever the screen says.
+    EXPECT_EQ(FacebookAvatar::headerSize(hugeFrameGif()), std::make_pair(40000, 40000));
     EXPECT_FALSE(FacebookAvatar::headerSize(plat::Bytes{'<', 'h', 't', 'm', 'l', '>'}));
     EXPECT_FALSE(FacebookAvatar::headerSize(plat::Bytes{0xFF, 0xD8, 0xFF}));
     EXPECT_FALSE(FacebookAvatar::headerSize(plat::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x00}));
@@ -116,6 +125,7 @@ TEST(FacebookAvatar, OnlyAPictureOfSensibleSizeReplacesTheStoredOne) {
         {"nothing", {}},
         {"a header claiming a huge picture", pngHeader(30000, 30000)},
         {"a picture too wide", jpegOf(2000, 10, 5)},
+        {"a small picture with a huge frame", hugeFrameGif()},
         {"a cut-off picture", plat::Bytes(first.begin(), first.begin() + 40)},
     };
     for (const auto& r : refused) {

@@ -1,5 +1,7 @@
 #include "modules/db/controller/commands/LoadGameCMD.h"
 
+#include <limits>
+
 #include "GameConfig.h"
 #include "modules/db/model/DBConnectorModel.h"
 #include "modules/level/model/WorldModel.h"
@@ -29,7 +31,9 @@ void LoadGameCMD::execute() {
     SoundEvent sfx(SoundEvent::SFX_VOLUME, "", sound.data()->sfxVolume);
     dispatch(sfx);
 
-    user.setSessionCounter(user.sessionCounter() + 1);
+    // A counter already at the top of its range (only a damaged save holds one) stays there.
+    if (user.sessionCounter() < std::numeric_limits<std::int32_t>::max())
+        user.setSessionCounter(user.sessionCounter() + 1);
     DbEvent save(DbEvent::SAVE_GAME);
     dispatch(save);
 }
