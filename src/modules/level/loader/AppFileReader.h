@@ -15,8 +15,8 @@ class IAppFileReader {
                           std::function<void(const std::string& error)> onError) = 0;
 };
 
-// The stand-in until the platform has its own file loader: std::ifstream on the application
-// folder, which is $QUILLMERE_APP_DIR or <folder of the executable>/app.
+// Reads through the platform's file loader from the application folder
+// ($QUILLMERE_APP_DIR or <folder of the executable>/app).
 class AppFileReader : public IAppFileReader {
   public:
     void readText(const std::string& path, std::function<void(const std::string& text)> onComplete,
