@@ -67,6 +67,7 @@ void StartUpCMD::execute() {
 
 void StartUpCMD::initializeEmbeddedAssets() {
     EmbedAssets::Toonish font;
+    EmbedAssets::Verdana buttonFont;
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/FontRegistry.h"
 #include "screens/circletransition/view/CircleTransitionVC.h"
 
 #include <algorithm>
@@ -179,6 +180,9 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
         if (s.map) expected.push_back(s.name);
     EXPECT_EQ(context().executedStartupSteps(), expected);
     EXPECT_EQ(context().executedStartupSteps().back(), "StartUpCMD");
+    // Both compiled-in faces are registered: the game's font and the buttons' bold sans.
+    EXPECT_TRUE(plat::FontRegistry::main().hasFamily("Toonish"));
+    EXPECT_TRUE(plat::FontRegistry::main().hasFamily("Verdana"));
     // After the start-up the root holds the circle overlay, with its mediator.
     auto root = context().contextView();
     ASSERT_NE(root, nullptr);

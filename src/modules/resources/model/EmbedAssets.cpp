@@ -10,6 +10,10 @@ extern const unsigned char qm_font_toonish_regular[];
 extern const std::size_t qm_font_toonish_regular_size;
 extern const unsigned char qm_font_toonish_bold[];
 extern const std::size_t qm_font_toonish_bold_size;
+extern const unsigned char qm_font_verdana_regular[];
+extern const std::size_t qm_font_verdana_regular_size;
+extern const unsigned char qm_font_verdana_bold[];
+extern const std::size_t qm_font_verdana_bold_size;
 extern const unsigned char qm_splash_image[];
 extern const std::size_t qm_splash_image_size;
 extern const unsigned char qm_quad_image[];
@@ -22,6 +26,13 @@ EmbedAssets::Toonish::Toonish() {
     if (fonts.hasFamily(GameConfig::MAIN_FONT)) return;
     fonts.registerFont(GameConfig::MAIN_FONT, false, qm_font_toonish_regular, qm_font_toonish_regular_size);
     fonts.registerFont(GameConfig::MAIN_FONT, true, qm_font_toonish_bold, qm_font_toonish_bold_size);
+}
+
+EmbedAssets::Verdana::Verdana() {
+    auto& fonts = plat::FontRegistry::main();
+    if (fonts.hasFamily("Verdana")) return;
+    fonts.registerFont("Verdana", false, qm_font_verdana_regular, qm_font_verdana_regular_size);
+    fonts.registerFont("Verdana", true, qm_font_verdana_bold, qm_font_verdana_bold_size);
 }
 
 plat::TexturePtr EmbedAssets::SPLASH_IMAGE() {

@@ -16,6 +16,12 @@ class EmbedAssets {
         Toonish();
     };
 
+    // The bold sans that stands for "Verdana" (the text-button factory's caption face).
+    class Verdana {
+      public:
+        Verdana();
+    };
+
     // The splash picture, centred on the native layer during start-up.
     static plat::TexturePtr SPLASH_IMAGE();
     // The backdrop stretched over the whole screen behind the splash.
