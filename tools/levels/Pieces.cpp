@@ -2,16 +2,7 @@
 
 #include <algorithm>
 
-#include "modules/level/core/PathNodeCoin.h"
-#include "modules/level/core/PathNodeDeadEnd.h"
-#include "modules/level/core/PathNodeDoubleL.h"
-#include "modules/level/core/PathNodeDoubleStraight.h"
-#include "modules/level/core/PathNodeFinish.h"
-#include "modules/level/core/PathNodeFourWay.h"
-#include "modules/level/core/PathNodeL.h"
-#include "modules/level/core/PathNodeStart.h"
-#include "modules/level/core/PathNodeStraight.h"
-#include "modules/level/core/PathNodeTCross.h"
+#include "modules/level/core/BoardSolver.h"
 #include "modules/level/model/TileTypes.h"
 
 namespace levels {
@@ -19,36 +10,9 @@ namespace levels {
 using qm::Directions;
 using qm::TileTypes;
 
-const qm::PathNode::ConnectionRules* rulesFor(unsigned type) {
-    switch (type) {
-        case TileTypes::PIPE_T_CROSS:
-            return &qm::PathNodeTCross::rules();
-        case TileTypes::PIPE_L:
-            return &qm::PathNodeL::rules();
-        case TileTypes::PIPE_STRAIGHT:
-            return &qm::PathNodeStraight::rules();
-        case TileTypes::PIPE_DEAD_END:
-            return &qm::PathNodeDeadEnd::rules();
-        case TileTypes::PIPE_START:
-            return &qm::PathNodeStart::rules();
-        case TileTypes::PIPE_FINISH:
-            return &qm::PathNodeFinish::rules();
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-            return &qm::PathNodeDoubleStraight::rules();
-        case TileTypes::PIPE_DOUBLE_L:
-            return &qm::PathNodeDoubleL::rules();
-        case TileTypes::PIPE_FOUR_WAY:
-            return &qm::PathNodeFourWay::rules();
-        case TileTypes::PIPE_COINED:
-            return &qm::PathNodeCoin::rules();
-        default:
-            return nullptr;
-    }
-}
-
 std::vector<int> outputsOf(unsigned type, unsigned rotation, int realEntry) {
     std::vector<int> out;
-    const auto* rules = rulesFor(type);
+    const auto* rules = qm::BoardSolver::rulesFor(type);
     if (!rules || !Directions::isSide(realEntry)) return out;
     const auto& rule = (*rules)[static_cast<std::size_t>(Directions::realToLocal(realEntry, rotation))];
     for (int local : rule.outputs) out.push_back(Directions::localToReal(local, rotation));
@@ -56,7 +20,7 @@ std::vector<int> outputsOf(unsigned type, unsigned rotation, int realEntry) {
 }
 
 bool takesFrom(unsigned type, unsigned rotation, int realEntry) {
-    const auto* rules = rulesFor(type);
+    const auto* rules = qm::BoardSolver::rulesFor(type);
     if (!rules || !Directions::isSide(realEntry)) return false;
     return (*rules)[static_cast<std::size_t>(Directions::realToLocal(realEntry, rotation))].takes;
 }

@@ -6,8 +6,6 @@
 
 namespace levels {
 
-// The game's own connection rules of a tile code (null for codes that carry no water).
-const qm::PathNode::ConnectionRules* rulesFor(unsigned type);
 // Real sides the water leaves by when it enters a piece at a rotation through a real side
 // (empty when the piece takes no water there).
 std::vector<int> outputsOf(unsigned type, unsigned rotation, int realEntry);

@@ -13,48 +13,6 @@ namespace qm {
 
 namespace {
 
-const PathNode::ConnectionRules* rulesFor(unsigned type) {
-    switch (type) {
-        case TileTypes::PIPE_T_CROSS:
-            return &PathNodeTCross::rules();
-        case TileTypes::PIPE_L:
-            return &PathNodeL::rules();
-        case TileTypes::PIPE_STRAIGHT:
-            return &PathNodeStraight::rules();
-        case TileTypes::PIPE_DEAD_END:
-            return &PathNodeDeadEnd::rules();
-        case TileTypes::PIPE_START:
-            return &PathNodeStart::rules();
-        case TileTypes::PIPE_FINISH:
-            return &PathNodeFinish::rules();
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-            return &PathNodeDoubleStraight::rules();
-        case TileTypes::PIPE_DOUBLE_L:
-            return &PathNodeDoubleL::rules();
-        case TileTypes::PIPE_FOUR_WAY:
-            return &PathNodeFourWay::rules();
-        case TileTypes::PIPE_COINED:
-            return &PathNodeCoin::rules();
-        default:
-            return nullptr;
-    }
-}
-
-// Pieces that pass water on: the way to the finish can run through them.
-bool carries(unsigned type) {
-    switch (type) {
-        case TileTypes::PIPE_T_CROSS:
-        case TileTypes::PIPE_L:
-        case TileTypes::PIPE_STRAIGHT:
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-        case TileTypes::PIPE_DOUBLE_L:
-        case TileTypes::PIPE_FOUR_WAY:
-            return true;
-        default:
-            return false;
-    }
-}
-
 unsigned bit(int side) {
     return 1u << side;
 }
@@ -192,7 +150,7 @@ class Search {
     }
 
     void buildChoices(std::size_t i, bool turnable) {
-        const PathNode::ConnectionRules* rules = rulesFor(_type[i]);
+        const PathNode::ConnectionRules* rules = BoardSolver::rulesFor(_type[i]);
         if (!rules) return;
         std::vector<Choice>& list = _choices[i];
         for (unsigned k = 0; k < (turnable ? 4u : 1u); ++k) {
@@ -233,7 +191,7 @@ class Search {
                                             : canIn[static_cast<std::size_t>(u)][static_cast<std::size_t>(d)];
                 if (!entersHere) continue;
                 const int v = neighbour(u, d);
-                if (v < 0 || !carries(_type[static_cast<std::size_t>(v)])) continue;
+                if (v < 0 || !BoardSolver::turnsInPlay(_type[static_cast<std::size_t>(v)], false)) continue;
                 if (!canOut[static_cast<std::size_t>(v)][static_cast<std::size_t>(Directions::opposite(d))])
                     continue;
                 if (_distance[static_cast<std::size_t>(v)] < kFar) continue;
@@ -257,7 +215,7 @@ class Search {
             if (entry == _finishIn) complete();
             return;
         }
-        if (!carries(_type[u])) return;
+        if (!BoardSolver::turnsInPlay(_type[u], false)) return;  // only turnable pieces pass water on
 
         if (_chosen[u] >= 0) {
             // Through a piece already on the way: only a double piece, by its other channel.
@@ -390,6 +348,33 @@ class Search {
 };
 
 }  // namespace
+
+const PathNode::ConnectionRules* BoardSolver::rulesFor(unsigned type) {
+    switch (type) {
+        case TileTypes::PIPE_T_CROSS:
+            return &PathNodeTCross::rules();
+        case TileTypes::PIPE_L:
+            return &PathNodeL::rules();
+        case TileTypes::PIPE_STRAIGHT:
+            return &PathNodeStraight::rules();
+        case TileTypes::PIPE_DEAD_END:
+            return &PathNodeDeadEnd::rules();
+        case TileTypes::PIPE_START:
+            return &PathNodeStart::rules();
+        case TileTypes::PIPE_FINISH:
+            return &PathNodeFinish::rules();
+        case TileTypes::PIPE_DOUBLE_STRAIGHT:
+            return &PathNodeDoubleStraight::rules();
+        case TileTypes::PIPE_DOUBLE_L:
+            return &PathNodeDoubleL::rules();
+        case TileTypes::PIPE_FOUR_WAY:
+            return &PathNodeFourWay::rules();
+        case TileTypes::PIPE_COINED:
+            return &PathNodeCoin::rules();
+        default:
+            return nullptr;
+    }
+}
 
 bool BoardSolver::turnsInPlay(unsigned type, bool isLocked) {
     if (isLocked) return false;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "modules/level/core/PathNode.h"
 #include "modules/level/model/vo/LevelDataVO.h"
 
 namespace qm {
@@ -45,7 +46,9 @@ class BoardSolver {
         std::size_t nodes = 0;            // search positions visited
     };
 
-    // Whether a tap turns the piece during play.
+    // The flow graph's connection rules of a tile code (null for codes that carry no water).
+    static const PathNode::ConnectionRules* rulesFor(unsigned type);
+    // Whether a tap turns the piece during play; these are also the pieces that pass water on.
     static bool turnsInPlay(unsigned type, bool isLocked);
     // Whether the flow graph reaches the finish with the rotations given (row-major), or with the
     // stored ones.
