@@ -158,6 +158,22 @@ class Writer {
         u29(static_cast<std::uint32_t>(n << 1 | 1));
     }
 
+    // A dense array of n entries (no associative part); the entries follow.
+    void denseArray(std::size_t n) {
+        byte(kArray);
+        slot();
+        header(n);
+        byte(0x01);
+    }
+
+    // A dictionary of n pairs with strong keys; the pairs follow.
+    void dictionary(std::size_t n) {
+        byte(kDictionary);
+        slot();
+        header(n);
+        byte(0);
+    }
+
     void string(std::string_view s) {
         if (s.empty()) {
             byte(0x01);
@@ -223,10 +239,7 @@ class Writer {
     }
 
     void flags(const FilledFlags& f) {
-        byte(kArray);
-        slot();
-        header(f.size());
-        byte(0x01);
+        denseArray(f.size());
         for (bool b : f) boolean(b);
     }
 
@@ -237,10 +250,7 @@ class Writer {
         integer(t.columnIndex);
         integer(t.rotationMultiplier);
         if (t.sideConnectionStatuses) {
-            byte(kArray);
-            slot();
-            header(t.sideConnectionStatuses->size());
-            byte(0x01);
+            denseArray(t.sideConnectionStatuses->size());
             for (bool b : *t.sideConnectionStatuses) boolean(b);
         } else {
             byte(kNull);
@@ -260,10 +270,7 @@ class Writer {
         integer(t.worldId);
         integer(t.levelId);
         integer(t.totalStarInput);
-        byte(kDictionary);
-        slot();
-        header(t.directionDic.size());
-        byte(0);
+        dictionary(t.directionDic.size());
         for (const auto& [position, side] : t.directionDic) {
             integer(position);
             integer(side);
@@ -301,15 +308,9 @@ class Writer {
             byte(kNull);
             return;
         }
-        byte(kArray);
-        slot();
-        header(l.tileDatas.size());
-        byte(0x01);
+        denseArray(l.tileDatas.size());
         for (const auto& row : l.tileDatas) {
-            byte(kArray);
-            slot();
-            header(row.size());
-            byte(0x01);
+            denseArray(row.size());
             for (const auto& t : row) tile(t);
         }
     }
@@ -319,17 +320,11 @@ class Writer {
         if (p.sortedPipes.empty()) {
             byte(kNull);
         } else {
-            byte(kArray);
-            slot();
-            header(p.sortedPipes.size());
-            byte(0x01);
+            denseArray(p.sortedPipes.size());
             for (const auto& entry : p.sortedPipes) pathTile(entry);
         }
         integer(p.pipeCount);
-        byte(kDictionary);
-        slot();
-        header(p.tempPipes.size());
-        byte(0);
+        dictionary(p.tempPipes.size());
         for (const auto& [position, entry] : p.tempPipes) {
             integer(position);
             pathTile(entry);
@@ -402,16 +397,10 @@ class Writer {
         integer(u.coins);
         boolean(u.allowAds);
         boolean(u.isIntroWatched);
-        byte(kDictionary);
-        slot();
-        header(u.levelData.size());
-        byte(0);
+        dictionary(u.levelData.size());
         for (const auto& [w, levels] : u.levelData) {
             integer(w);
-            byte(kDictionary);
-            slot();
-            header(levels.size());
-            byte(0);
+            dictionary(levels.size());
             for (const auto& [l, s] : levels) {
                 integer(l);
                 nullable(s, [this](const LevelStatDataVO& stat) {
