@@ -103,12 +103,15 @@ void MediatorMap::objectAddedToStage(DisplayObject& object) {
 void MediatorMap::objectRemovedFromStage(DisplayObject& object) {
     if (!retrieveMediator(object)) return;
     _leaving.push_back(&object);
-    if (_cleanupScheduled) return;
-    _cleanupScheduled = true;
-    std::weak_ptr<char> life = _life;
-    Clock::main().callAtFrameEnd([this, life] {
-        if (life.expired()) return;
-        _cleanupScheduled = false;
+    // The queued work holds the only reference to its token: while the token lives the clean-up
+    // is on its way; once the work has run or the clock dropped it, a new one is queued.
+    if (!_pendingCleanup.expired()) return;
+    auto token = std::make_shared<char>(0);
+    _pendingCleanup = token;
+    LifeGuard life(_lifeTracker.get());
+    Clock::main().callAtFrameEnd([this, life, token] {
+        if (!life.alive()) return;
+        _pendingCleanup.reset();  // views leaving during this clean-up queue the next one
         auto leaving = std::move(_leaving);
         _leaving.clear();
         for (const DisplayObject* v : leaving) {

@@ -56,10 +56,9 @@ class MediatorMap : public StageObserver {
     std::unordered_map<std::type_index, std::function<std::unique_ptr<Mediator>()>> _factories;
     std::unordered_map<const DisplayObject*, std::unique_ptr<Mediator>> _mediators;
     std::vector<const DisplayObject*> _leaving;  // left the stage this frame
-    bool _cleanupScheduled = false;
-    std::weak_ptr<Stage> _stage;  // the stage may go before the context
+    std::weak_ptr<char> _pendingCleanup;         // expires once the queued clean-up ran or was dropped
+    std::weak_ptr<Stage> _stage;                 // the stage may go before the context
     std::weak_ptr<DisplayObjectContainer> _contextView;
-    std::shared_ptr<char> _life = std::make_shared<char>(0);
     std::unique_ptr<Trackable> _lifeTracker = std::make_unique<Trackable>();
 };
 

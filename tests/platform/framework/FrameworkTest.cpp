@@ -176,3 +176,20 @@ TEST_F(FrameworkTest, ContextViewAddedLaterStartsMediatingThen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock reset between a removal and the frame's end drops the queued clean-up; the next
+// removal must queue a new one rather than wait for it for ever.
+TEST_F(MediatorTest, ARemovalAfterTheClockDroppedTheCleanUpStillCleansUp) {
+    auto a = root->addChild(std::make_shared<PanelView>());
+    auto b = root->addChild(std::make_shared<PanelView>());
+    root->removeChild(a.get());
+    Clock::main().reset();
+    root->removeChild(b.get());
+    Clock::main().advance(16);
+    EXPECT_FALSE(context.mediatorMap().hasMediatorForView(*b));
+    EXPECT_FALSE(context.mediatorMap().hasMediatorForView(*a));
+}
+
+}  // namespace
