@@ -146,6 +146,22 @@ TEST_F(ClockTest, HandlerStoppingItsTimerEndsTheTicks) {
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(ClockTest, ATimerMayBeDestroyedByItsOwnTickOrCompleteHandler) {
+    for (int repeat : {0, 1}) {
+        auto t = std::make_unique<Timer>(100, repeat);
+        int heard = 0;
+        const std::string& type = repeat == 1 ? TimerEvent::TIMER_COMPLETE : TimerEvent::TIMER;
+        t->on<TimerEvent>(type, ListenerKey::named(this, "drop"), [&](TimerEvent&) {
+            ++heard;
+            t.reset();
+        });
+        t->start();
+        clock.advance(500);
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(t, nullptr);
+    }
+}
+
 TEST_F(ClockTest, FrameEndWorkRunsAfterFrameHandlers) {
     std::vector<std::string> order;
     clock.addFrameHandler([&](double dt) {

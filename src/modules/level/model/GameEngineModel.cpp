@@ -120,10 +120,8 @@ bool GameEngineModel::isCyanTimerHeard() const {
 void GameEngineModel::dropTimer(std::unique_ptr<plat::Timer>& timer) {
     if (!timer) return;
     timer->stop();
-    timer->removeListenersOf(this);
-    // A timer may be dropped from inside its own tick; let it go on a later turn of the clock.
-    std::shared_ptr<plat::Timer> retired(timer.release());
-    plat::Clock::main().callLater(0, [retired] {});
+    // Safe from inside the timer's own tick: the timer and the bus guard against that.
+    timer.reset();
 }
 
 // ---------------------------------------------------------------- run calls (undo steps)
