@@ -43,6 +43,7 @@ class MovieClip : public Image, public Animatable {
     void setCurrentFrame(int frame);
 
     void advanceTime(double seconds) override;
+    bool isAnimating() const override { return _playing && _fps > 0 && !_frames.empty(); }
     void dispose() override;
 
     // Adds "currentFrame" (whole frames, cut towards zero) to the tweenable properties.
