@@ -18,15 +18,12 @@ class CorvexConfig {
     // Identifier of the high-score leaderboard at the game service.
     static inline const std::string HIGH_SCORE_LEADER_BOARD = "QMHighScoreTotal01";
 
-    // The store application identifier (the same on both platforms).
-    static inline const std::string APP_ID_ANDROID = "com.quillmere.tolvanepipegame";
-    static inline const std::string APP_ID_IOS = APP_ID_ANDROID;
-
-    // Share settings: feed posts and tweets use them letter for letter. Most iOS twins are empty.
+    // Share texts and links of feed posts and tweets; the iOS twins are empty in this build.
     static inline const std::string FACEBOOK_CLICK_LINK_ANDROID =
-        "https://play.google.com/store/apps/details?id=" + APP_ID_ANDROID;
+        "https://play.google.com/store/apps/details?id=com.tolvanegames.quillmere.hd";
     static inline const std::string FACEBOOK_CLICK_LINK_IOS = "";
-    static inline const std::string FACEBOOK_IMAGE_LINK = "http://config.quillmere.net/games/tolvane/images/facebookpst.png";
+    static inline const std::string FACEBOOK_IMAGE_LINK =
+        "http://config.tolvanegames.com/games/tolvane/quillmereShare1.png";
     static inline const std::string FACEBOOK_MESSAGE = "Play Now!";
     static inline const std::string FACEBOOK_CAPTION = "Check out this awesome game!";
     static inline const std::string FACEBOOK_POST_TITLE = "Tolvane! Quillmere!";
@@ -35,6 +32,11 @@ class CorvexConfig {
     static inline const std::string TWITTER_POST_ANDROID =
         FACEBOOK_POST_INFO + " Tolvane! " + FACEBOOK_CLICK_LINK_ANDROID;
     static inline const std::string TWITTER_POST_IOS = "";
+
+    // The store page link of the platform: every post's link and every tweet's end.
+    static const std::string& facebookClickLink() {
+        return platform == PlatformList::IOS ? FACEBOOK_CLICK_LINK_IOS : FACEBOOK_CLICK_LINK_ANDROID;
+    }
 };
 
 }  // namespace qm

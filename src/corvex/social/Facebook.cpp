@@ -6,14 +6,14 @@
 namespace qm {
 
 void Facebook::autoLoginAndWallPost(const WallPostDataVO& wallPostData) {
-    if (!APIManager::isInitialized) return;
+    if (!APIManager::isInitialized) return;  // a post handed in before the start is lost
+    plat::Log::line("autoLoginAndWallPost start");
     tempWallPostData = wallPostData;
-    plat::Log::line("Facebook.autoLoginAndWallPost(" + wallPostData.title + "): no social network in this build");
+    plat::Log::line("autoLoginAndWallPost end");
 }
 
-void Facebook::postTweet(const std::string& tweet) {
-    if (!APIManager::isInitialized) return;
-    plat::Log::line("Facebook.postTweet(" + tweet + "): no tweet sheet in this build");
+void Facebook::postTweet(const std::string&) {
+    // No tweet sheet on this device: nothing opens and nothing is written.
 }
 
 }  // namespace qm

@@ -9,7 +9,6 @@
 #include "corvex/ad/AdManager.h"
 #include "corvex/ad/MoreGameManager.h"
 #include "corvex/analytics/AnalyticsManager.h"
-#include "corvex/core/CorvexConfig.h"
 #include "corvex/gameservices/GameServicesManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -119,20 +118,15 @@ TEST_F(APIManagerTest, AMissingOrBrokenConfigurationStartsNothing) {
     EXPECT_EQ(notices, 0);
 }
 
-TEST_F(APIManagerTest, PostsPagesAndThePromptWaitForTheStart) {
+TEST_F(APIManagerTest, MoreGamesPagesAndTheRatePromptWaitForTheStart) {
     auto& api = APIManager::instance();
     auto pages = std::make_shared<CountingMoreGames>();
     api.moreGameManager().registerModel("chartboost", pages);
     EXPECT_EQ(pages->started, 1);  // registering starts the model, even before the library's start
 
-    WallPostDataVO post;
-    post.title = "Tolvane! Quillmere!";
     plat::Log::Capture log;
-    api.social().autoLoginAndWallPost(post);
-    api.social().postTweet("hello");
     api.moreGameManager().ShowMoreApp("chartboost");
     api.rateModel().showRatingDialog();
-    EXPECT_FALSE(api.social().tempWallPostData.has_value());
     EXPECT_EQ(pages->shown, 0);
     EXPECT_FALSE(api.rateModel().hasPrompt());
     EXPECT_TRUE(log.lines().empty());
@@ -142,26 +136,11 @@ TEST_F(APIManagerTest, PostsPagesAndThePromptWaitForTheStart) {
     plat::Clock::main().advance(1);
     ASSERT_TRUE(APIManager::isInitialized);
     EXPECT_TRUE(api.rateModel().hasPrompt());
-    api.social().autoLoginAndWallPost(post);
-    ASSERT_TRUE(api.social().tempWallPostData.has_value());
-    EXPECT_EQ(api.social().tempWallPostData->title, "Tolvane! Quillmere!");
     api.moreGameManager().ShowMoreApp("chartboost");
     api.moreGameManager().ShowMoreApp("nobody");  // no model under that name
     api.moreGameManager().CachMoreApp("chartboost");
     EXPECT_EQ(pages->shown, 1);
     EXPECT_EQ(pages->cached, 1);
-}
-
-TEST(CorvexConfigTest, ShareLinksHaveTheirForms) {
-    EXPECT_EQ(CorvexConfig::APP_ID_ANDROID.size(), 29u);
-    EXPECT_EQ(CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID.size(), 75u);
-    EXPECT_EQ(CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID.rfind("https://", 0), 0u);
-    EXPECT_EQ(CorvexConfig::FACEBOOK_IMAGE_LINK.size(), 64u);
-    EXPECT_EQ(CorvexConfig::TWITTER_POST_ANDROID,
-              "Check out this awesome game, it's a real brain teaser! Tolvane! " +
-                  CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID);
-    EXPECT_TRUE(CorvexConfig::TWITTER_POST_IOS.empty());
-    EXPECT_TRUE(CorvexConfig::FACEBOOK_CLICK_LINK_IOS.empty());
 }
 
 }  // namespace

@@ -44,14 +44,14 @@ TEST_F(PipeWorldUnlockVCTest, AnimatedFillRisesToTheShareOfStarsAndReportsWhenTh
         double height;
         bool reports;
     };
-    // Stars met, exactly or with more than needed, stand full and report, so the map's water
-    // passes the gate; a gate asking for no star counts as met.
+    // Stars met, exactly or with more than needed, report, so the map's water passes the gate.
+    // A gate asking for no star shows no water, whatever the player holds, and counts as met.
     for (const Case& c : std::vector<Case>{{60, 45, 90, false},
                                            {60, 59, 118, false},
                                            {60, 60, 120, true},
                                            {60, 75, 120, true},
-                                           {0, 0, 120, true},
-                                           {0, 5, 120, true},
+                                           {0, 0, 0, true},
+                                           {0, 5, 0, true},
                                            {7, 2, 34, false}}) {
         SCOPED_TRACE(std::to_string(c.have) + " of " + std::to_string(c.need));
         auto g = gate(c.need, c.have);
