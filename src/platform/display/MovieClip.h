@@ -44,7 +44,6 @@ class MovieClip : public Image, public Animatable {
 
     void advanceTime(double seconds) override;
     bool isAnimating() const override { return _playing && _fps > 0 && !_frames.empty(); }
-    void dispose() override;
 
     // Adds "currentFrame" (whole frames, cut towards zero) to the tweenable properties.
     bool getTweenValue(std::string_view property, double& out) const override;
