@@ -86,8 +86,8 @@ void PipeWorldUnlockVC::updateStarAndCoin(int userStars, std::uint32_t coins) {
 }
 
 double PipeWorldUnlockVC::targetHeight() const {
-    // A gate that asks for no star counts as satisfied: its bottle is full.
-    if (totalStar <= 0) return FULL;
+    // A gate that asks for no star has no share to show: no water rises (its unlock fills it).
+    if (totalStar <= 0) return 0;
     double share = static_cast<double>(_userStars) / static_cast<double>(totalStar);
     return std::min(FULL, std::floor(share * FULL));
 }

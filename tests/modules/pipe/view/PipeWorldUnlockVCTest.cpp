@@ -44,13 +44,13 @@ TEST_F(PipeWorldUnlockVCTest, AnimatedFillRisesToTheShareOfStarsAndReportsOnlyAn
         double height;
         bool reports;
     };
-    // A gate asking for no star counts as met: full, and (with no star held) it reports, so the
-    // map's water passes it.
+    // A gate asking for no star shows no water, whatever the player holds; with no star held it
+    // still reports (0 of 0 is an exact match), so the map's water passes it.
     for (const Case& c : std::vector<Case>{{60, 45, 90, false},
                                            {60, 60, 120, true},
                                            {60, 75, 120, false},
-                                           {0, 0, 120, true},
-                                           {0, 5, 120, false},
+                                           {0, 0, 0, true},
+                                           {0, 5, 0, false},
                                            {7, 2, 34, false}}) {
         SCOPED_TRACE(std::to_string(c.have) + " of " + std::to_string(c.need));
         auto g = gate(c.need, c.have);
