@@ -9,6 +9,14 @@ PieceDragger::PieceDragger(Board board) : _board(std::move(board)) {}
 
 PieceDragger::~PieceDragger() { releasePiece(); }
 
+PipeBaseVCPtr* PieceDragger::slot(const Cell& cell) const {
+    auto& grid = *_board.grid;
+    if (cell.row < 0 || cell.column < 0 || static_cast<std::size_t>(cell.row) >= grid.size()) return nullptr;
+    auto& row = grid[static_cast<std::size_t>(cell.row)];
+    if (static_cast<std::size_t>(cell.column) >= row.size()) return nullptr;
+    return &row[static_cast<std::size_t>(cell.column)];
+}
+
 void PieceDragger::releasePiece() {
     if (!_dragged) return;
     _dragged->pipeTouchMoveFunction = nullptr;
@@ -51,7 +59,7 @@ void PieceDragger::startMoving(const PipeBaseVCPtr& piece) {
     piece->pipeTouchMoveFunction = [this](plat::Touch& touch) { follow(touch); };
     piece->pipeTouchEndFunction = [this] { endBoardDrag(); };
     _board.layer->bringToFront(piece.get());
-    if (PipeBaseVCPtr* cell = _board.slot({piece->rowIndex, piece->columnIndex}); cell && *cell == piece)
+    if (PipeBaseVCPtr* cell = slot({piece->rowIndex, piece->columnIndex}); cell && *cell == piece)
         cell->reset();
     if (onBoardDragStarted) onBoardDragStarted();
 }
@@ -71,13 +79,13 @@ void PieceDragger::drop() {
     PipeBaseVCPtr piece = std::move(_dragged);
     _dragged.reset();
     const std::optional<Cell> cell = _board.cellAt({piece->x(), piece->y()});
-    PipeBaseVCPtr* slot = cell ? _board.slot(*cell) : nullptr;
-    if (!slot || *slot) {
+    PipeBaseVCPtr* target = cell ? slot(*cell) : nullptr;
+    if (!target || *target) {
         piece->removeFromParent(true);
     } else {
         const plat::Point centre = _board.centreOf(*cell);
         piece->setPosition(centre.x, centre.y);
-        *slot = piece;
+        *target = piece;
     }
     if (onDropped) onDropped();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "modules/pipe/view/PipeBaseVC.h"
 #include "platform/geom/Geometry.h"
@@ -28,7 +29,7 @@ class PieceDragger {
         plat::DisplayObjectContainer* layer = nullptr;                      // the tile layer
         std::function<std::optional<Cell>(plat::Point)> cellAt;            // none off the board
         std::function<plat::Point(const Cell&)> centreOf;                  // in the layer
-        std::function<PipeBaseVCPtr*(const Cell&)> slot;                   // the grid's cell
+        std::vector<std::vector<PipeBaseVCPtr>>* grid = nullptr;           // [row][column]
         std::function<PipeBaseVCPtr(unsigned type)> newPiece;              // the board's factory
     };
 
@@ -56,6 +57,7 @@ class PieceDragger {
     void endBoardDrag();
     void drop();
     void releasePiece();
+    PipeBaseVCPtr* slot(const Cell& cell) const;
 
     Board _board;
     PipeBaseVCPtr _dragged;

@@ -54,7 +54,7 @@ struct PieceDraggerTest : ::testing::Test {
             return PieceDragger::Cell{row, column};
         };
         b.centreOf = [](const PieceDragger::Cell& c) { return plat::Point{c.column * 120.0 + 60, c.row * 120.0 + 60}; };
-        b.slot = [this](const PieceDragger::Cell& c) { return &grid[c.row][c.column]; };
+        b.grid = &grid;
         b.newPiece = [](unsigned type) {
             auto piece = test::newPiece(type);
             if (piece) piece->isDragActive = true;
@@ -93,7 +93,7 @@ struct PieceDraggerTest : ::testing::Test {
     int piecesOnBoard() const { return f.board->numChildren(); }
 
     test::PipeFixture f{PipeModes::EDITOR};
-    PipeBaseVCPtr grid[8][6];
+    std::vector<std::vector<PipeBaseVCPtr>> grid{8, std::vector<PipeBaseVCPtr>(6)};
     PieceDragger dragger{board()};
     std::shared_ptr<PieceCatalogue> catalogue;
     bool hideCatalogue = false;
