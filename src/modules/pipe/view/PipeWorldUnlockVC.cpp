@@ -109,9 +109,9 @@ void PipeWorldUnlockVC::playForward(int realDirection, bool instantFill) {
     }
     _water->setAlpha(1);
     playFillSound();
-    // Reports only when the stars held are exactly the stars needed (0 of 0 included, so the
-    // map's water can pass a gate that asks for nothing).
-    riseTo(targetHeight(), 1.5, 0, _userStars == totalStar);
+    // Reports whenever the stars held meet the stars needed, more than needed included: a
+    // bottle that stands full always lets the map's water pass.
+    riseTo(targetHeight(), 1.5, 0, _userStars >= totalStar);
 }
 
 void PipeWorldUnlockVC::riseTo(double height, double seconds, double delay, bool report) {
