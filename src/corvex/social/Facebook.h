@@ -1,7 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "corvex/social/WallPostDataVO.h"
+#include "corvex/social/extension/ISocialExtension.h"
 
 namespace qm {
 
@@ -11,11 +16,45 @@ struct FacebookProfile {
     std::string id;
 };
 
-// The social network wrapper. Only the profile callback exists so far: the game installs it at
-// start-up, and the wrapper calls it after each login (not while unset).
+// The social network wrapper: feed posts (logging the player in first when needed), tweets,
+// and the player's own profile after every login, handed to profileCallBack. Does nothing
+// (and answers false) before the library has started.
 class Facebook {
   public:
+    static inline const std::string READ_PERMISSIONS = "email,user_likes,user_photos";
     static inline std::function<void(const FacebookProfile&)> profileCallBack;
+
+    Facebook() = default;
+    explicit Facebook(std::unique_ptr<ISocialExtension> extension);
+    ~Facebook();
+
+    // Gives the wrapper its extension (start-up does, before init).
+    void setExtension(std::unique_ptr<ISocialExtension> extension);
+    // False where the extension is missing or unsupported.
+    bool init();
+    // True when already logged in; otherwise starts the login and answers false.
+    bool loginFacebook();
+    void showWallPost();
+    void autoLoginAndWallPost(const WallPostDataVO& wallPostData);
+    void postTweet(const std::string& tweet);
+    void requestFacebookProfile();
+
+    bool isInited() const { return _isInited; }
+    const std::optional<WallPostDataVO>& tempWallPostData() const { return _tempWallPostData; }
+    bool waitingForLogin() const { return _isAutoLoginActiveForWallPost; }
+
+    // The first profile of a "me" answer, when its data is a non-empty JSON list whose first
+    // entry has a text name and a plain identifier (letters, digits, '_' or '-', at most 64); none otherwise.
+    static std::optional<FacebookProfile> profileFrom(const std::string& data);
+
+  private:
+    bool supported() const { return _extension && _extension->isSupported(); }
+    void onEvent(const ISocialExtension::Event& e);
+
+    std::unique_ptr<ISocialExtension> _extension;
+    bool _isInited = false;
+    std::optional<WallPostDataVO> _tempWallPostData;
+    bool _isAutoLoginActiveForWallPost = false;
 };
 
 }  // namespace qm
