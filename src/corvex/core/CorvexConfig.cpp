@@ -104,6 +104,9 @@ const std::string& CorvexConfig::byPlatform(const std::string& android, const st
 void CorvexConfig::resetForTests() {
     platform = PlatformList::ANDROID;
     for (auto& [name, value] : settableSettings()) value->clear();
+    APP_ID_ANDROID = APP_ID_IOS = VUNGLE_ANDROID_KEY = "com.tolvanegames.quillmere.hd";
+    FACEBOOK_CLICK_LINK_ANDROID = "https://play.google.com/store/apps/details?id=" + APP_ID_ANDROID;
+    FACEBOOK_IMAGE_LINK = "http://config.tolvanegames.com/games/tolvane/quillmereShare1.png";
     HIGH_SCORE_LEADER_BOARD = "QMHighScoreTotal01";
     TWITTER_POST_IOS.clear();
     GAME_ANALYTICS_ENABLED = GOOGLE_ANALYTICS_ENABLED = FACEBOOK_ENABLED = GAME_SERVICES_ENABLED = true;

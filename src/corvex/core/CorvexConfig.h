@@ -9,9 +9,10 @@
 
 namespace qm {
 
-// Settings of the outside-services library. The texts of the game are fixed here; the maker's
-// account identifiers, keys and links are not in the repository: they come from a settings
-// file outside it (see loadSettings) and are empty until then. Keys are never logged.
+// Settings of the outside-services library. The texts, the store identifier and the share links
+// are fixed here; the maker's account identifiers and keys, and the address of the remote
+// configuration, are not in the repository: they come from a settings file outside it (see
+// loadSettings) and are empty until then. Keys are never logged.
 class CorvexConfig {
   public:
     CorvexConfig() = delete;
@@ -24,8 +25,9 @@ class CorvexConfig {
     static inline const std::string GameID = "quillmere";
     static inline const std::string DB_NAME = "corvex.db";
 
-    static inline std::string APP_ID_ANDROID;
-    static inline std::string APP_ID_IOS;
+    // The store application identifier; the rate prompt's target.
+    static inline std::string APP_ID_ANDROID = "com.tolvanegames.quillmere.hd";
+    static inline std::string APP_ID_IOS = "com.tolvanegames.quillmere.hd";
     static inline const std::string GAME_VERSION_ANDROID = "2.0.6";
     static inline const std::string GAME_VERSION_IOS = "2.0.0";
 
@@ -39,9 +41,11 @@ class CorvexConfig {
     static inline std::string FLURRY_IOS_API_KEY;
 
     static inline std::string FACEBOOK_APP_ID;
-    static inline std::string FACEBOOK_CLICK_LINK_ANDROID;
+    // The game's page in the store: every post's link and every tweet's end.
+    static inline std::string FACEBOOK_CLICK_LINK_ANDROID =
+        "https://play.google.com/store/apps/details?id=com.tolvanegames.quillmere.hd";
     static inline std::string FACEBOOK_CLICK_LINK_IOS;
-    static inline std::string FACEBOOK_IMAGE_LINK;
+    static inline std::string FACEBOOK_IMAGE_LINK = "http://config.tolvanegames.com/games/tolvane/quillmereShare1.png";
     static inline const std::string FACEBOOK_MESSAGE = "Play Now!";
     static inline const std::string FACEBOOK_CAPTION = "Check out this awesome game!";
     static inline const std::string FACEBOOK_POST_TITLE = "Tolvane! Quillmere!";
@@ -49,7 +53,7 @@ class CorvexConfig {
         "Check out this awesome game, it's a real brain teaser!";
     static inline const std::string FACEBOOK_POST_RESULT = "";
     // The main menu's tweet: the post's description, the maker's name and the store page.
-    static inline std::string TWITTER_POST_ANDROID = FACEBOOK_POST_INFO + " Tolvane! ";
+    static inline std::string TWITTER_POST_ANDROID = FACEBOOK_POST_INFO + " Tolvane! " + FACEBOOK_CLICK_LINK_ANDROID;
     static inline std::string TWITTER_POST_IOS;
 
     static inline const std::string RATE_TITLE = "Rate Tolvane";
@@ -63,7 +67,7 @@ class CorvexConfig {
     static inline std::string ADMOB_IOS_BANNER_ID;
     static inline std::string ADMOB_ANDROID_INTERSTITIAL_ID;
     static inline std::string ADMOB_IOS_INTERSTITIAL_ID;
-    static inline std::string VUNGLE_ANDROID_KEY;
+    static inline std::string VUNGLE_ANDROID_KEY = APP_ID_ANDROID;
     static inline std::string VUNGLE_IOS_KEY;
     static inline const bool VUNGLE_SOUND_ENABLED = false;
 
@@ -98,6 +102,10 @@ class CorvexConfig {
     // The settings that loadSettings may set, by name.
     static const std::map<std::string, std::string*>& settableSettings();
 
+    // The store page link of the platform.
+    static const std::string& facebookClickLink() {
+        return byPlatform(FACEBOOK_CLICK_LINK_ANDROID, FACEBOOK_CLICK_LINK_IOS);
+    }
     // "android" takes the first, any other platform the second.
     static const std::string& byPlatform(const std::string& android, const std::string& ios);
 

@@ -25,6 +25,8 @@ class RateModel {
     void resetConditions();
 
     static IRatePrompt::Texts texts();
+    // Start-up has created the prompt.
+    bool hasPrompt() const { return _created; }
 
   private:
     // The extension is there and supported, and init has created the prompt.

@@ -44,8 +44,8 @@ bool Facebook::loginFacebook() {
 }
 
 void Facebook::showWallPost() {
-    if (!APIManager::isInitialized || !_isInited || !_tempWallPostData) return;
-    const WallPostDataVO& post = *_tempWallPostData;
+    if (!APIManager::isInitialized || !_isInited || !tempWallPostData) return;
+    const WallPostDataVO& post = *tempWallPostData;
     ISocialExtension::FeedDialog dialog;
     dialog.title = post.title;
     dialog.caption = post.caption;
@@ -59,7 +59,7 @@ void Facebook::showWallPost() {
 void Facebook::autoLoginAndWallPost(const WallPostDataVO& wallPostData) {
     if (!APIManager::isInitialized) return;
     plat::Log::line("autoLoginAndWallPost start");
-    _tempWallPostData = wallPostData;
+    tempWallPostData = wallPostData;
     if (!loginFacebook())
         _isAutoLoginActiveForWallPost = true;
     else

@@ -40,8 +40,10 @@ class Facebook {
     void requestFacebookProfile();
 
     bool isInited() const { return _isInited; }
-    const std::optional<WallPostDataVO>& tempWallPostData() const { return _tempWallPostData; }
     bool waitingForLogin() const { return _isAutoLoginActiveForWallPost; }
+
+    // The post most recently handed in after the start, kept until the next one.
+    std::optional<WallPostDataVO> tempWallPostData;
 
     // The first profile of a "me" answer, when its data is a non-empty JSON list whose first
     // entry has a text name and a plain identifier (letters, digits, '_' or '-', at most 64); none otherwise.
@@ -53,7 +55,6 @@ class Facebook {
 
     std::unique_ptr<ISocialExtension> _extension;
     bool _isInited = false;
-    std::optional<WallPostDataVO> _tempWallPostData;
     bool _isAutoLoginActiveForWallPost = false;
 };
 

@@ -67,7 +67,7 @@ TEST_F(APIManagerTest, StartsEveryServiceInOrderThenAnnouncesThenAsksForTheRemot
     EXPECT_EQ(fakes.calls,
               (Calls{"social init", "admob init", "vungle init", "vungle sound off", "chartboost init",
                      "gameAnalytics start 2.0.6", "googleAnalytics tracker ", "gameServices subscribe",
-                     "rate create  Rate Tolvane/Please take the time to rate our game/Rate It Now/"
+                     "rate create com.tolvanegames.quillmere.hd Rate Tolvane/Please take the time to rate our game/Rate It Now/"
                      "Not now/Don't ask again 2,2,0,0",
                      "rate auto off", "rate launch", "winback init", "winback segment default",
                      "heard apiManagerInitialised"}));
