@@ -28,7 +28,9 @@ APIManager& APIManager::instance() {
 APIManager::APIManager()
     : _adManager(std::make_unique<AdManager>()),
       _gameServiceManager(std::make_unique<GameServicesManager>()),
-      _social(std::make_unique<Facebook>()) {}
+      _social(std::make_unique<Facebook>()),
+      _moreGameManager(std::make_unique<MoreGameManager>()),
+      _rateModel(std::make_unique<RateModel>()) {}
 
 APIManager::~APIManager() {
     if (_pendingRead) plat::FileLoader::main().cancel(_pendingRead);
@@ -45,6 +47,12 @@ GameServicesManager& APIManager::gameServiceManager() {
 }
 Facebook& APIManager::social() {
     return *_social;
+}
+MoreGameManager& APIManager::moreGameManager() {
+    return *_moreGameManager;
+}
+RateModel& APIManager::rateModel() {
+    return *_rateModel;
 }
 
 void APIManager::init() {
@@ -75,8 +83,10 @@ bool APIManager::isValidConfig(const plat::FileResult& result) {
 void APIManager::parserCallback(bool success) {
     if (success) {
         plat::Log::line("Corvex json successfully parsed!");
-        // The outside services (social, ads, analytics, game service, rate prompt) are not
-        // part of this build; nothing to start.
+        // The outside services (social, ads, analytics, game service) are not part of this
+        // build; only the rate prompt's stand-in is created.
+        _rateModel->init();
+        _rateModel->AppLaunch();
         isInitialized = true;
         ApiManagerEvent e(ApiManagerEvent::API_MANAGER_INITIALIZED);
         dispatcher.dispatchEvent(e);

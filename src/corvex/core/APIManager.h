@@ -5,9 +5,11 @@
 #include <string>
 
 #include "corvex/ad/AdManager.h"
+#include "corvex/ad/MoreGameManager.h"
 #include "corvex/analytics/AnalyticsManager.h"
 #include "corvex/gameservices/GameServicesManager.h"
 #include "corvex/social/Facebook.h"
+#include "corvex/social/RateModel.h"
 #include "platform/core/EventDispatcher.h"
 
 namespace plat {
@@ -42,6 +44,8 @@ class APIManager : public plat::Trackable {
     AnalyticsManager& analyticsManager();
     GameServicesManager& gameServiceManager();
     Facebook& social();
+    MoreGameManager& moreGameManager();
+    RateModel& rateModel();
 
     // Tests: a fresh library (not started, no pending read, no listeners on the bus).
     static void resetForTests();
@@ -59,6 +63,8 @@ class APIManager : public plat::Trackable {
     std::unique_ptr<AdManager> _adManager;
     std::unique_ptr<GameServicesManager> _gameServiceManager;
     std::unique_ptr<Facebook> _social;
+    std::unique_ptr<MoreGameManager> _moreGameManager;
+    std::unique_ptr<RateModel> _rateModel;
     std::uint64_t _pendingRead = 0;
     bool _initCalled = false;
 };

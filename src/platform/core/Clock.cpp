@@ -43,7 +43,7 @@ CallId Clock::callLater(double delayMs, std::function<void()> fn, const void* ow
     if (!(delayMs > 0)) delayMs = 0;
     CallId id = _nextId++;
     Key key{_now + delayMs, _seq++};
-    _queue.emplace(key, Call{std::move(fn), owner, LifeGuard(life), id});
+    _queue.emplace(key, Call{std::move(fn), owner, life, LifeGuard(life), id});
     _index.emplace(id, key);
     return id;
 }
@@ -56,16 +56,33 @@ bool Clock::cancel(CallId id) {
     return true;
 }
 
-void Clock::cancelAll(const void* owner) {
-    if (!owner) return;
+template <class Pred>
+void Clock::cancelIf(Pred pred) {
     for (auto it = _queue.begin(); it != _queue.end();) {
-        if (it->second.owner == owner) {
+        if (pred(it->second)) {
             _index.erase(it->second.id);
             it = _queue.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void Clock::cancelAll(const void* owner) {
+    if (!owner) return;
+    cancelIf([owner](const Call& c) { return c.owner == owner; });
+}
+
+void Clock::endAllAimedAt(const void* owner, const Trackable* life) {
+    auto aimed = [owner, life](const auto& entry) {
+        return (owner && entry.owner == owner) || (life && entry.lifeOf == life);
+    };
+    cancelIf(aimed);
+    std::erase_if(_frameHandlers, [&](auto& h) {
+        if (!aimed(*h)) return false;
+        h->active = false;
+        return true;
+    });
 }
 
 double Clock::dueTime(CallId id) const {
@@ -77,6 +94,7 @@ CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner,
     auto h = std::make_shared<FrameHandler>();
     h->fn = std::move(fn);
     h->owner = owner;
+    h->lifeOf = life;
     h->life = LifeGuard(life);
     h->id = _nextId++;
     _frameHandlers.push_back(h);

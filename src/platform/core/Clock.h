@@ -36,6 +36,9 @@ class Clock {
                      const Trackable* life = nullptr);
     bool cancel(CallId id);
     void cancelAll(const void* owner);
+    // Ends what is aimed at an object: the calls and frame handlers it owns or whose life it is
+    // (a display object's disposal).
+    void endAllAimedAt(const void* owner, const Trackable* life);
     bool isPending(CallId id) const { return _index.count(id) != 0; }
     double dueTime(CallId id) const;
     std::size_t pendingCount() const { return _queue.size(); }
@@ -58,17 +61,22 @@ class Clock {
     struct Call {
         std::function<void()> fn;
         const void* owner;
+        const Trackable* lifeOf;
         LifeGuard life;
         CallId id;
     };
     struct FrameHandler {
         std::function<void(double)> fn;
         const void* owner;
+        const Trackable* lifeOf;
         LifeGuard life;
         CallId id;
         bool active = true;
     };
     using Key = std::pair<double, std::uint64_t>;  // due time, order of scheduling
+
+    template <class Pred>
+    void cancelIf(Pred pred);
 
     double _now = 0;
     std::uint64_t _seq = 0;

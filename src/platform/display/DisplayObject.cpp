@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Juggler.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/TweenEngine.h"
@@ -12,8 +13,14 @@ namespace plat {
 
 DisplayObject::~DisplayObject() {
     // Nothing may still aim at this object once it is gone.
+    endEverythingAimedAtThis();
+}
+
+void DisplayObject::endEverythingAimedAtThis() {
     TweenEngine::main().killTweensOf(this);
-    Clock::main().cancelAll(this);
+    // Delayed calls, frame handlers and owned timers.
+    Clock::main().endAllAimedAt(this, this);
+    if (auto* animated = dynamic_cast<Animatable*>(this)) Juggler::main().remove(animated);
 }
 
 void DisplayObject::setRotation(double radians) {
@@ -127,9 +134,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 void DisplayObject::dispose() {
     if (_disposed) return;
     _disposed = true;
-    TweenEngine::main().killTweensOf(this);
-    Clock::main().cancelAll(this);
-    Clock::main().removeFrameHandlersOf(this);
+    endEverythingAimedAtThis();
     removeAllListeners();
 }
 

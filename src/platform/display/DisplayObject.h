@@ -93,8 +93,11 @@ class DisplayObject : public EventDispatcher,
     bool onStage() const { return stage() != nullptr; }
     void removeFromParent(bool dispose = false);
 
-    // Ends everything aimed at this object (tweens, delayed calls, listeners) and releases its
-    // resources; subclasses release theirs, then call the base. Safe to call twice.
+    // Ends everything the platform runs on this object's behalf (its tweens, the delayed calls
+    // and frame handlers it owns or is the life of, the timers it owns, its juggler entry) and
+    // its listeners, and releases its resources; a container first disposes its children, so
+    // the whole subtree stops. Subclasses release their own resources, then call the base.
+    // Safe to call twice.
     virtual void dispose();
     bool isDisposed() const { return _disposed; }
 
@@ -117,6 +120,8 @@ class DisplayObject : public EventDispatcher,
 
   private:
     friend class DisplayObjectContainer;
+
+    void endEverythingAimedAtThis();
 
     double _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
     bool _visible = true, _touchable = true, _disposed = false;

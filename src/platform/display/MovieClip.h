@@ -43,7 +43,6 @@ class MovieClip : public Image, public Animatable {
     void setCurrentFrame(int frame);
 
     void advanceTime(double seconds) override;
-    void dispose() override;
 
     // Adds "currentFrame" (whole frames, cut towards zero) to the tweenable properties.
     bool getTweenValue(std::string_view property, double& out) const override;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "corvex/ad/AdManager.h"
+#include "corvex/ad/MoreGameManager.h"
 #include "corvex/analytics/AnalyticsManager.h"
 #include "corvex/gameservices/GameServicesManager.h"
 #include "platform/core/Clock.h"
@@ -15,6 +16,13 @@
 using namespace qm;
 
 namespace {
+
+struct CountingMoreGames : IMoreGames {
+    void ShowMoreApp() override { ++shown; }
+    void CachMoreApp() override { ++cached; }
+    void start() override { ++started; }
+    int shown = 0, cached = 0, started = 0;
+};
 
 struct APIManagerTest : ::testing::Test {
     void SetUp() override {
@@ -108,6 +116,31 @@ TEST_F(APIManagerTest, AMissingOrBrokenConfigurationStartsNothing) {
         EXPECT_TRUE(log.lines().empty());
     }
     EXPECT_EQ(notices, 0);
+}
+
+TEST_F(APIManagerTest, MoreGamesPagesAndTheRatePromptWaitForTheStart) {
+    auto& api = APIManager::instance();
+    auto pages = std::make_shared<CountingMoreGames>();
+    api.moreGameManager().registerModel("chartboost", pages);
+    EXPECT_EQ(pages->started, 1);  // registering starts the model, even before the library's start
+
+    plat::Log::Capture log;
+    api.moreGameManager().ShowMoreApp("chartboost");
+    api.rateModel().showRatingDialog();
+    EXPECT_EQ(pages->shown, 0);
+    EXPECT_FALSE(api.rateModel().hasPrompt());
+    EXPECT_TRUE(log.lines().empty());
+
+    writeConfig(R"({"games": []})");
+    api.init();
+    plat::Clock::main().advance(1);
+    ASSERT_TRUE(APIManager::isInitialized);
+    EXPECT_TRUE(api.rateModel().hasPrompt());
+    api.moreGameManager().ShowMoreApp("chartboost");
+    api.moreGameManager().ShowMoreApp("nobody");  // no model under that name
+    api.moreGameManager().CachMoreApp("chartboost");
+    EXPECT_EQ(pages->shown, 1);
+    EXPECT_EQ(pages->cached, 1);
 }
 
 }  // namespace

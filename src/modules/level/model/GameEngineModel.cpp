@@ -256,6 +256,10 @@ void GameEngineModel::updateNodes(std::shared_ptr<LevelDataVO> levelData) {
     dispatch(found);
 }
 
+bool GameEngineModel::isLevelUndecided() const {
+    return _isGameStarted && !_isLevelFinished && !(_pathFinder && _pathFinder->endNodeFound);
+}
+
 void GameEngineModel::startTimers() {
     dropTimer(_levelTimer);
     dropTimer(_waterFlowTimer);

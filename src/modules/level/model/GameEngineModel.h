@@ -59,6 +59,8 @@ class GameEngineModel : public plat::Trackable {
     int currentLevelId() const { return _currentLevelId; }
     int currentWorldId() const { return _currentWorldId; }
     bool isGameStarted() const { return _isGameStarted; }
+    // A level runs and is neither won (start joined to finish) nor lost yet.
+    bool isLevelUndecided() const;
     bool isRewardCollected() const { return _isRewardCollected; }
     void setIsRewardCollected(bool value) { _isRewardCollected = value; }
 

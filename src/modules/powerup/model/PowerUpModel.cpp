@@ -11,6 +11,10 @@
 namespace qm {
 
 namespace {
+// The Time power-up adds 15 s; the first builds told the player 5 (and misspelt "the").
+const char* const kTimeDescription = "This power up allows you to add extra 15 seconds to the counter!";
+const char* const kOldTimeDescription = "This power up allows you to add extra 5 seconds to he counter!";
+
 std::shared_ptr<PowerUpDataVO> makePowerUp(int type, const char* name, const char* icon,
                                            const char* description) {
     auto p = std::make_shared<PowerUpDataVO>();
@@ -28,6 +32,10 @@ PowerUpModel::PowerUpModel(plat::Context& context)
 
 void PowerUpModel::init(std::shared_ptr<PowerUpModelDataVO> data) {
     _data = data ? std::move(data) : std::make_shared<PowerUpModelDataVO>();
+    // Texts are saved with the stock: a save made by an earlier build still holds the wrong one.
+    for (const auto& p : _data->powerUpVector)
+        if (p && p->type == PowerUpTypes::ADDITIONAL_TIME && p->description == kOldTimeDescription)
+            p->description = kTimeDescription;
 }
 
 const std::vector<std::shared_ptr<PowerUpDataVO>>& PowerUpModel::getPowerUps() {
@@ -40,8 +48,7 @@ const std::vector<std::shared_ptr<PowerUpDataVO>>& PowerUpModel::getPowerUps() {
                                    "This power up allows you to reset last three pipes!"));
         list.push_back(makePowerUp(PowerUpTypes::CROSS, "Cross", "4way",
                                    "This power up allows you to place the 4-way pipe anywhere on the grid!"));
-        list.push_back(makePowerUp(PowerUpTypes::ADDITIONAL_TIME, "Time", "Time",
-                                   "This power up allows you to add extra 5 seconds to he counter!"));
+        list.push_back(makePowerUp(PowerUpTypes::ADDITIONAL_TIME, "Time", "Time", kTimeDescription));
     }
     return list;
 }

@@ -1,6 +1,7 @@
 #include "modules/resources/model/EmbedAssets.h"
 
 #include <cstddef>
+#include <string>
 
 #include "GameConfig.h"
 #include "platform/io/ImageCodec.h"
@@ -21,18 +22,30 @@ extern const std::size_t qm_quad_image_size;
 
 namespace qm {
 
-EmbedAssets::Toonish::Toonish() {
+namespace {
+// Registers a family once; later instances find it there.
+void registerFamily(const std::string& family, const unsigned char* regular, std::size_t regularSize,
+                    const unsigned char* bold, std::size_t boldSize) {
     auto& fonts = plat::FontRegistry::main();
-    if (fonts.hasFamily(GameConfig::MAIN_FONT)) return;
-    fonts.registerFont(GameConfig::MAIN_FONT, false, qm_font_toonish_regular, qm_font_toonish_regular_size);
-    fonts.registerFont(GameConfig::MAIN_FONT, true, qm_font_toonish_bold, qm_font_toonish_bold_size);
+    if (fonts.hasFamily(family)) return;
+    fonts.registerFont(family, false, regular, regularSize);
+    fonts.registerFont(family, true, bold, boldSize);
+}
+}  // namespace
+
+EmbedAssets::Toonish::Toonish() {
+    registerFamily(GameConfig::MAIN_FONT, qm_font_toonish_regular, qm_font_toonish_regular_size,
+                   qm_font_toonish_bold, qm_font_toonish_bold_size);
 }
 
 EmbedAssets::Verdana::Verdana() {
-    auto& fonts = plat::FontRegistry::main();
-    if (fonts.hasFamily("Verdana")) return;
-    fonts.registerFont("Verdana", false, qm_font_verdana_regular, qm_font_verdana_regular_size);
-    fonts.registerFont("Verdana", true, qm_font_verdana_bold, qm_font_verdana_bold_size);
+    registerFamily("Verdana", qm_font_verdana_regular, qm_font_verdana_regular_size, qm_font_verdana_bold,
+                   qm_font_verdana_bold_size);
+}
+
+EmbedAssets::Fredoka::Fredoka() {
+    registerFamily("Fredoka", qm_font_verdana_bold, qm_font_verdana_bold_size, qm_font_verdana_bold,
+                   qm_font_verdana_bold_size);
 }
 
 plat::TexturePtr EmbedAssets::SPLASH_IMAGE() {

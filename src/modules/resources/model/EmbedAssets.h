@@ -22,6 +22,13 @@ class EmbedAssets {
         Verdana();
     };
 
+    // A second face that nothing draws with; we ship no Fredoka, so making one registers the
+    // family "Fredoka" on the embedded bold sans.
+    class Fredoka {
+      public:
+        Fredoka();
+    };
+
     // The splash picture, centred on the native layer during start-up.
     static plat::TexturePtr SPLASH_IMAGE();
     // The backdrop stretched over the whole screen behind the splash.

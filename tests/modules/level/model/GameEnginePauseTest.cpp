@@ -295,9 +295,10 @@ TEST_F(GameEnginePause, RewardPipePausesOnceAndTheSameFillMayFinishTheLevel) {
     // The coin pipe and the finish fill in the same moment; the coin pipe reports first.
     startLevel({". S0", "C1 T1", ". F0"});
     advanceTo(1500);
-    EXPECT_EQ(recorder->events({"GameEvent_CheckForPipeReward", "PauseEvent", "ScreenPopupEvent",
+    // The used reward is on file before the wheel opens.
+    EXPECT_EQ(recorder->events({"GameEvent_CheckForPipeReward", "PauseEvent", "DbEvent", "ScreenPopupEvent",
                                 "wheelEvent", "GameEvent_LevelComplete"}),
-              (Strings{"GameEvent_CheckForPipeReward", "PauseEvent_Trigger(true)",
+              (Strings{"GameEvent_CheckForPipeReward", "PauseEvent_Trigger(true)", "DbEvent_SaveGame",
                        "ScreenPopupEvent_ShowPopup(ScreenManagerModel_Popup_WheelOfFortune)",
                        "wheelEvent_wheelWillShow", "GameEvent_LevelComplete(0)"}));
     EXPECT_TRUE(engine().isRewardCollected());

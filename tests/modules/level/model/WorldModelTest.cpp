@@ -193,6 +193,43 @@ TEST_F(WorldModelTest, CopyIsADetachedCloneAndPasteUsesItOnce) {
     EXPECT_TRUE(worlds().hasClipboard());
 }
 
+TEST_F(WorldModelTest, APastedLevelKeepsEveryFieldAndPlaysLikeTheOriginal) {
+    makeWorlds(4);
+    WorldEvent copy(WorldEvent::COPY_LEVEL, 0, 3);  // tag 3: 30 s, 300 points, a locked bend
+    context.dispatch(copy);
+    WorldEvent paste(WorldEvent::PASTE_LEVEL, 0, 4);  // appended
+    context.dispatch(paste);
+    auto pasted = worlds().getLevel(0, 4);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->totalTime, 30u);
+    EXPECT_EQ(pasted->totalPoint, 300u);
+    EXPECT_EQ(pasted->levelIndex, 3u);
+    EXPECT_EQ(pasted->rowCount, 2u);
+    EXPECT_EQ(pasted->columnCount, 2u);
+    EXPECT_TRUE(pasted->tileDatas[1][0]->isLocked);
+    EXPECT_EQ(pasted->tileDatas[0][1]->rotationMultiplier, 3u);
+
+    // Played, it runs its own clock instead of failing at the first tick.
+    startLevel(pasted);
+    advance(1000);
+    EXPECT_EQ(recorder->count("GameEvent_LevelComplete"), 0u);
+    EXPECT_EQ(engine().currentLevelRemainingTime(), 29);
+}
+
+TEST_F(WorldModelTest, CopyOrSwapOfAMissingLevelChangesNothing) {
+    makeWorlds(3);
+    worlds().copyLevel(0, 1);
+    worlds().copyLevel(0, 7);  // no level 7: the clipboard keeps level 1
+    worlds().copyLevel(0, -1);
+    worlds().pasteLevel(0, 0);
+    EXPECT_EQ(tagAt(0, 0), 1u);
+    worlds().swapLevels(0, 2, 3);
+    worlds().swapLevels(0, -1, 2);
+    EXPECT_EQ(tagAt(0, 2), 2u);
+    EXPECT_EQ(worlds().getWorldWithId(0)->levels.size(), 3u);
+    EXPECT_EQ(saves(), 1u);  // the paste only
+}
+
 // ---- editing commands on the bus
 
 TEST_F(WorldModelTest, EditingCommands) {

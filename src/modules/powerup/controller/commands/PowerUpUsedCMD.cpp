@@ -11,6 +11,9 @@ namespace qm {
 
 void PowerUpUsedCMD::execute() {
     const int type = event().powerUpType();
+    // Nothing of a kind the player does not hold: no effect, no fish, no save.
+    auto held = inject<PowerUpModel>().getPowerUpWithType(type);
+    if (!held || held->count <= 0) return;
     GameEngineModel& engine = inject<GameEngineModel>();
     switch (type) {
         case PowerUpTypes::FREEZE: {
