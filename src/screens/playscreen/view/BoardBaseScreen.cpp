@@ -5,18 +5,7 @@
 
 #include "GameConfig.h"
 #include "modules/level/model/TileTypes.h"
-#include "modules/pipe/view/Pipe4WayVC.h"
-#include "modules/pipe/view/PipeCoinedVC.h"
-#include "modules/pipe/view/PipeDeadEndVC.h"
-#include "modules/pipe/view/PipeDoubleLVC.h"
-#include "modules/pipe/view/PipeDoubleStraightVC.h"
-#include "modules/pipe/view/PipeFinishVC.h"
-#include "modules/pipe/view/PipeLVC.h"
-#include "modules/pipe/view/PipeLevelVC.h"
-#include "modules/pipe/view/PipeStartVC.h"
-#include "modules/pipe/view/PipeStraightVC.h"
-#include "modules/pipe/view/PipeTCrossVC.h"
-#include "modules/pipe/view/PipeWorldUnlockVC.h"
+#include "modules/pipe/view/PipeFactory.h"
 #include "modules/resources/model/AssetList.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "platform/core/Log.h"
@@ -166,47 +155,10 @@ void BoardBaseScreen::dispose() {
 }
 
 PipeBaseVCPtr BoardBaseScreen::getNewPipeVCbyType(int type) {
-    PipeBaseVCPtr view;
-    switch (type) {
-        case TileTypes::PIPE_T_CROSS:
-            view = std::make_shared<PipeTCrossVC>();
-            break;
-        case TileTypes::PIPE_L:
-            view = std::make_shared<PipeLVC>();
-            break;
-        case TileTypes::PIPE_STRAIGHT:
-            view = std::make_shared<PipeStraightVC>();
-            break;
-        case TileTypes::PIPE_DEAD_END:
-            view = std::make_shared<PipeDeadEndVC>();
-            break;
-        case TileTypes::PIPE_START:
-            view = std::make_shared<PipeStartVC>();
-            break;
-        case TileTypes::PIPE_FINISH:
-            view = std::make_shared<PipeFinishVC>();
-            break;
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-            view = std::make_shared<PipeDoubleStraightVC>();
-            break;
-        case TileTypes::PIPE_DOUBLE_L:
-            view = std::make_shared<PipeDoubleLVC>();
-            break;
-        case TileTypes::PIPE_FOUR_WAY:
-            view = std::make_shared<Pipe4WayVC>();
-            break;
-        case TileTypes::PIPE_LEVEL:
-            view = std::make_shared<PipeLevelVC>();
-            break;
-        case TileTypes::PIPE_WORLD_UNLOCK:
-            view = std::make_shared<PipeWorldUnlockVC>();
-            break;
-        case TileTypes::PIPE_COINED:
-            view = std::make_shared<PipeCoinedVC>();
-            break;
-        default:
-            plat::Log::line("Board: no pipe view for tile code " + std::to_string(type) + "; the cell stays empty");
-            return nullptr;
+    PipeBaseVCPtr view = type >= 0 ? PipeFactory::create(static_cast<unsigned>(type)) : nullptr;
+    if (!view) {
+        plat::Log::line("Board: no pipe view for tile code " + std::to_string(type) + "; the cell stays empty");
+        return nullptr;
     }
     view->isDragActive = true;
     return view;
