@@ -172,6 +172,32 @@ TEST_F(SaveStore, AStartCounterAtItsLimitStaysThere) {
     EXPECT_EQ(launch.user().sessionCounter(), std::numeric_limits<std::int32_t>::max());
 }
 
+// Values a damaged or edited save holds out of their range come into it at the load, with a
+// line each; the rest of the stored state stays, and the load's saves write the mended values.
+TEST_F(SaveStore, StoredValuesOutOfRangeAreBroughtIntoRangeAtLoad) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().userModelData()->coins = -40;
+        launch.user().setUserName("Ada");
+        launch.context.injector().get<SoundModel>().data()->musicVolume = 268435455;
+        launch.save();
+    }
+    plat::Log::Capture log;
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_TRUE(log.contains("Save: coins -40 is outside 0 to 2147483647; 0 is used"));
+    EXPECT_TRUE(log.contains("Save: musicVolume 268435455 is outside 0 to 1; 1 is used"));
+    EXPECT_EQ(launch.user().getUserCoins(), 0);
+    EXPECT_EQ(launch.user().getUserName(), "Ada");
+    EXPECT_EQ(launch.user().sessionCounter(), 2);
+    ASSERT_GE(launch.events.size(), 1u);
+    EXPECT_EQ(launch.events[0], "SoundEvent_MusicVolume 1.000000");
+    auto stored = test::storedState(file()).state;
+    EXPECT_EQ(stored->userModelData->coins, 0);
+    EXPECT_EQ(stored->soundModelData->musicVolume, 1u);
+}
+
 TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
     for (bool stored : {true, false}) {
         SCOPED_TRACE(stored);
