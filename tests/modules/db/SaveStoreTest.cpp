@@ -15,6 +15,7 @@
 #include "modules/sound/model/SoundModel.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileIO.h"
+#include "platform/support/SpecialFiles.h"
 
 namespace qm {
 namespace {
@@ -196,6 +197,23 @@ TEST_F(SaveStore, StoredValuesOutOfRangeAreBroughtIntoRangeAtLoad) {
     auto stored = test::storedState(file()).state;
     EXPECT_EQ(stored->userModelData->coins, 0);
     EXPECT_EQ(stored->soundModelData->musicVolume, 1u);
+}
+
+// A pipe in place of the save file: SQLite would wait on it for ever. The store refuses it, the
+// game starts from defaults without saving over it, and nothing waits.
+TEST_F(SaveStore, APipeInPlaceOfTheSaveFileIsRefusedWithoutWaiting) {
+    testsupport::Fifo fifo(file());
+    ASSERT_TRUE(fifo.made);
+    plat::Log::Capture log;
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_TRUE(log.contains("not a regular file: " + file().string())) << ::testing::PrintToString(log.lines());
+    EXPECT_FALSE(launch.db().canSave());
+    EXPECT_EQ(launch.user().getUserCoins(), 100);
+    launch.user().addCoins(5);
+    launch.save();
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_fifo(file(), ec));
 }
 
 TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {
