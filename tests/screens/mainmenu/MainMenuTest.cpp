@@ -2,6 +2,9 @@
 // visits, the layout, the intro, the service buttons, the colour bursts and its release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "QuillmereMainFull.h"
 #include "controls/IconButton.h"
 #include "controls/StateButton.h"
@@ -19,6 +22,8 @@
 #include "screens/mainmenu/view/MainMenuVC.h"
 #include "screens/popups/pause/model/PopupPauseDataVO.h"
 #include "screens/transitions/ScreenTransition.h"
+#include "platform/io/TempDir.h"
+#include "support/CorvexFakes.h"
 #include "support/MenusHarness.h"
 #include "support/TestScreens.h"
 
@@ -33,13 +38,6 @@ struct ScreenLog : IAnalyticsModel {
     void logError(const std::string&) override {}
     void start() override {}
     std::vector<std::string> events, screens;
-};
-
-struct MoreGamesPage : IMoreGames {
-    void ShowMoreApp() override { ++shown; }
-    void CachMoreApp() override {}
-    void start() override {}
-    int shown = 0;
 };
 
 struct MainMenuTest : ::testing::Test {
@@ -226,26 +224,43 @@ TEST_F(MainMenuTest, SettingsOpensThePausePopupInItsSettingsForm) {
 
 TEST_F(MainMenuTest, ServiceButtonsReachTheLibrary) {
     auto menu = visit();
+    // The library started on fakes of its extensions.
+    CorvexFakes fakes;
+    fakes.install();
+    TempDir app;
+    std::ofstream(app / "corvexConfig.json") << R"({"games": []})";
+    EnvVar appDir("QUILLMERE_APP_DIR", app.path().string());
+    EnvVar settings("QUILLMERE_CORVEX_SETTINGS", (app / "none.json").string());
+    APIManager::instance().init();
+    m.harness.advance(20);
+    ASSERT_TRUE(APIManager::isInitialized);
     auto logs = std::make_shared<ScreenLog>();
     AnalyticsManager::instance().registerModel("log", logs);
-    auto page = std::make_shared<MoreGamesPage>();
-    APIManager::instance().moreGameManager().registerModel("chartboost", page);
-    APIManager::isInitialized = true;
-    APIManager::instance().rateModel().init();
-    auto& social = APIManager::instance().social();
+    auto has = [&fakes](const std::string& prefix) {
+        return std::any_of(fakes.calls.begin(), fakes.calls.end(),
+                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    };
+    fakes.calls.clear();
 
+    // More games: the page (cached first when it is not yet), and one analytics event.
     menu->moreGamesButton()->trigger();
-    EXPECT_EQ(page->shown, 1);
+    EXPECT_TRUE(has("chartboost showMoreApps") || has("chartboost cacheMoreApps"));
     EXPECT_EQ(logs->events, (std::vector<std::string>{"More_Games/Click"}));
 
+    // The feed post carries the share settings.
+    fakes.social->loggedIn = true;
     menu->facebookButton()->trigger();
+    auto& social = APIManager::instance().social();
     ASSERT_TRUE(social.tempWallPostData.has_value());
     EXPECT_EQ(social.tempWallPostData->title, "Tolvane! Quillmere!");
     EXPECT_EQ(social.tempWallPostData->message, "Play Now!");
     EXPECT_EQ(social.tempWallPostData->caption, "Check out this awesome game!");
     EXPECT_EQ(social.tempWallPostData->navigateUrlLink, CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID);
-    EXPECT_EQ(MainMenuVC::tweetText(), "Check out this awesome game, it's a real brain teaser! Tolvane! " +
-                                           CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID);
+    EXPECT_TRUE(has("social feed Tolvane! Quillmere!"));
+
+    menu->twitterButton()->trigger();
+    EXPECT_TRUE(has("social tweet Check out this awesome game, it's a real brain teaser! Tolvane! " +
+                    CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID));
     CorvexConfig::platform = PlatformList::IOS;
     EXPECT_EQ(MainMenuVC::feedPost().navigateUrlLink, "");
     EXPECT_EQ(MainMenuVC::tweetText(), "");
@@ -253,17 +268,20 @@ TEST_F(MainMenuTest, ServiceButtonsReachTheLibrary) {
 
     // Signed out, the leaderboard asks for a sign-in and opens only after it.
     GameConfig::willOpenLeaderBoardOnSignIn = false;
-    plat::Log::Capture log;
+    fakes.gameServices->signInAnswer = FakeGameServices::SignIn::Silent;
     menu->leaderboardButton()->trigger();
     EXPECT_TRUE(GameConfig::willOpenLeaderBoardOnSignIn);
-    EXPECT_TRUE(log.contains("signIn"));
-    EXPECT_FALSE(log.contains("showAllLeaderboards"));
+    EXPECT_TRUE(has("gameServices signIn"));
+    EXPECT_FALSE(has("gameServices showLeaderboard"));
+    // Signed in, it opens the board at once.
+    fakes.gameServices->signedIn = true;
+    menu->leaderboardButton()->trigger();
+    EXPECT_TRUE(has("gameServices showLeaderboard " + CorvexConfig::HIGH_SCORE_LEADER_BOARD));
 
     // The rate text answers a touch that ends over it.
-    log.clear();
     plat::Rectangle r = menu->rateText()->getBounds(&m.harness.stage());
     m.harness.tap(r.x + r.width / 2, r.y + r.height / 2);
-    EXPECT_TRUE(log.contains("showRatingDialog"));
+    EXPECT_TRUE(has("rate show"));
 }
 
 TEST_F(MainMenuTest, RateUsBurstsThroughTheColoursAndTurnsWhiteAgain) {
