@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace plat {
 
@@ -37,6 +38,14 @@ void Clock::advance(double ms) {
 
 void Clock::callAtFrameEnd(std::function<void()> fn) {
     _frameEnd.push_back(std::move(fn));
+}
+
+double Clock::idleMs() const {
+    if (!_frameEnd.empty()) return 0;
+    for (auto& h : _frameHandlers)
+        if (h->active && h->life.alive() && (!h->busy || h->busy())) return 0;
+    if (_queue.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, _queue.begin()->first.first - _now);
 }
 
 CallId Clock::callLater(double delayMs, std::function<void()> fn, const void* owner, const Trackable* life) {
@@ -90,9 +99,11 @@ double Clock::dueTime(CallId id) const {
     return it == _index.end() ? -1 : it->second.first;
 }
 
-CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner, const Trackable* life) {
+CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner, const Trackable* life,
+                              std::function<bool()> busy) {
     auto h = std::make_shared<FrameHandler>();
     h->fn = std::move(fn);
+    h->busy = std::move(busy);
     h->owner = owner;
     h->lifeOf = life;
     h->life = LifeGuard(life);

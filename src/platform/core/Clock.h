@@ -44,8 +44,10 @@ class Clock {
     std::size_t pendingCount() const { return _queue.size(); }
 
     // Per-frame handlers, run after the scheduled calls of each advance with the elapsed ms.
+    // `busy`, when given, says whether the handler has work for the coming frames; a handler
+    // without it always has (the frame loop never sleeps while one is busy).
     CallId addFrameHandler(std::function<void(double)> fn, const void* owner = nullptr,
-                           const Trackable* life = nullptr);
+                           const Trackable* life = nullptr, std::function<bool()> busy = {});
     void removeFrameHandler(CallId id);
     bool hasFrameHandler(CallId id) const;
     void removeFrameHandlersOf(const void* owner);
@@ -53,6 +55,11 @@ class Clock {
     // Work for the end of the current frame (after the frame handlers), run once. Used for
     // clean-up that must wait until the frame's events are over (mediator removal).
     void callAtFrameEnd(std::function<void()> fn);
+
+    // How long the clock can go without an advance before something falls due: 0 while a frame
+    // handler is busy or frame-end work waits, the time to the next scheduled call, otherwise
+    // infinity. The frame loop sleeps that long.
+    double idleMs() const;
 
     // Tests: back to time 0 with nothing pending and no frame handlers.
     void reset();
@@ -72,6 +79,7 @@ class Clock {
         LifeGuard life;
         CallId id;
         bool active = true;
+        std::function<bool()> busy;
     };
     using Key = std::pair<double, std::uint64_t>;  // due time, order of scheduling
 
