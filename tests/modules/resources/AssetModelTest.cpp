@@ -217,6 +217,21 @@ TEST_F(AssetModelTest, PrefixLookUpIsExactAndInNameOrder) {
     EXPECT_FALSE(model().getTexture(AssetList::SMALL_BUTTON_BG)->isPlaceholder());
 }
 
+TEST_F(AssetModelTest, ReleasingAPictureFreesItsPageOnly) {
+    test::writeTestAtlas(tmp / "permanentassets", 0, {"QLM_intro"});
+    test::writeTestAtlas(tmp / "permanentassets", 1, {"button_bg_1"});
+    AssetList list;
+    model().loadAssetManagerByListName(AssetManagerList::PERMANENT);
+    runUntilLoaded();
+    plat::TexturePtr intro = model().getTexture(AssetList::INTRO_PANORAMA);
+    ASSERT_FALSE(intro->isPlaceholder());
+    EXPECT_EQ(model().releaseTexture(AssetList::INTRO_PANORAMA), 1u);
+    EXPECT_TRUE(model().getTexture(AssetList::INTRO_PANORAMA)->isPlaceholder());
+    EXPECT_FALSE(model().getTexture(AssetList::BUTTON_BG_1)->isPlaceholder());
+    EXPECT_EQ(model().releaseTexture(AssetList::INTRO_PANORAMA), 0u);
+    EXPECT_EQ(model().releaseTexture("no such texture"), 0u);
+}
+
 TEST_F(AssetModelTest, NamesNoStoreCanServeGivePlaceholdersAndOneLogLine) {
     test::writeTestAtlas(tmp / "permanentassets", 0, {"tbase", "simpleButtonGreen"});
     // Before the table is built every look-up misses the zone map.

@@ -58,6 +58,11 @@ std::vector<plat::TexturePtr> AssetModel::getTextures(const std::string& prefix)
     return {placeholderFor(prefix)};
 }
 
+std::size_t AssetModel::releaseTexture(const std::string& textureName) {
+    plat::AssetStore* store = storeFor(textureName, "texture");
+    return store ? store->releasePageOf(textureName) : 0;
+}
+
 void AssetModel::playSound(const std::string& soundName, double volume, int loopCount) {
     SoundEvent e(SoundEvent::PLAY, soundName, volume, static_cast<unsigned>(std::max(loopCount, 0)));
     _context.dispatch(e);
