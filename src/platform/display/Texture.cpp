@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/Log.h"
+
 namespace plat {
 
 namespace {
@@ -78,6 +80,7 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!_surface && _reload) {
         // Pixels freed after an upload, wanted again: from now on they stay.
+        Log::line("TexturePage " + _name + ": pixels decoded again for another renderer");
         if (SDL_Surface* s = _reload()) {
             if (s->w == _width && s->h == _height && s->format->format == SDL_PIXELFORMAT_RGBA32)
                 _surface = s;
