@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/LoopWake.h"
+#include "platform/io/FileIO.h"
 #include "platform/io/Folders.h"
 #include "platform/sound/SoundMix.h"
 
@@ -124,8 +125,13 @@ void SdlSoundBackend::work() {
             _busy = true;
         }
         LoadDone done{job.sound, nullptr, {}};
-        SDL_RWops* rw = SDL_RWFromFile(job.path.c_str(), "rb");
-        if (!rw) {
+        // Through the common reader: regular files only, never waiting on a pipe, and no more
+        // than the cap, so a path naming an endless device cannot eat the memory.
+        Bytes bytes;
+        SDL_RWops* rw = nullptr;
+        if (!FileIO::readFile(job.path, bytes, done.error, kMaxSoundFileBytes)) {
+            // done.error says why
+        } else if (!(rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))) {
             done.error = "cannot open " + job.path + ": " + SDL_GetError();
         } else {
             done.chunk = Mix_LoadWAV_RW(rw, 1);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -25,6 +26,9 @@ namespace plat {
 // a time (SDL_mixer is global).
 class SdlSoundBackend : public SoundBackend {
   public:
+    // The largest sound file read (the game's longest track is under 1 MB).
+    static constexpr std::size_t kMaxSoundFileBytes = 32u << 20;
+
     explicit SdlSoundBackend(Clock& clock = Clock::main(), int channels = kDefaultChannels);
     ~SdlSoundBackend() override;
 
