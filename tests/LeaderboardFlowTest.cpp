@@ -51,7 +51,9 @@ struct LeaderboardFlowTest : ::testing::Test {
     }
     void frames(double ms = 100) { game->harness->advance(ms); }
     UserModel& user() { return game->context().injector().get<UserModel>(); }
-    long count(const std::string& call) const { return std::count(fakes.calls.begin(), fakes.calls.end(), call); }
+    long count(const std::string& call) const {
+        return std::count(fakes.calls.begin(), fakes.calls.end(), call);
+    }
     // The calls to the game service, in order.
     Calls serviceCalls() const {
         Calls out;
@@ -143,9 +145,8 @@ TEST_F(LeaderboardFlowTest, OnTheLocalStandInThePlayerSignsInAndSeesTheirScore) 
     frames();
     ASSERT_TRUE(APIManager::isInitialized);
     // The automatic sign-in asks the player.
-    auto* dialog = dynamic_cast<StandInDialogVC*>(CorvexOverlay::layer().numChildren()
-                                                      ? CorvexOverlay::layer().getChildAt(0).get()
-                                                      : nullptr);
+    auto* dialog = dynamic_cast<StandInDialogVC*>(
+        CorvexOverlay::layer().numChildren() ? CorvexOverlay::layer().getChildAt(0).get() : nullptr);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title(), "Play Games");
     ASSERT_NE(dialog->button("OK"), nullptr);

@@ -156,10 +156,11 @@ TEST_F(AdModelsTest, TheRewardNeedsMoreThanEightyPercentOfAVideoWithALength) {
         double watched, length;
         int paid;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    for (const Case& c : {Case{8, 10, 0}, Case{8.1, 10, 1}, Case{81, 100, 1}, Case{10, 10, 1}, Case{0, 0, 0},
-                          Case{5, 0, 0}, Case{-9, -10, 0}, Case{nan, 10, 0}, Case{10, nan, 0}, Case{inf, 10, 0},
-                          Case{10, inf, 0}}) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    for (const Case& c :
+         {Case{8, 10, 0}, Case{8.1, 10, 1}, Case{81, 100, 1}, Case{10, 10, 1}, Case{0, 0, 0}, Case{5, 0, 0},
+          Case{-9, -10, 0}, Case{nan, 10, 0}, Case{10, nan, 0}, Case{inf, 10, 0}, Case{10, inf, 0}}) {
         SCOPED_TRACE(std::to_string(c.watched) + "/" + std::to_string(c.length));
         rewards = 0;
         ads().showAd("getMoreCoin");

@@ -60,14 +60,16 @@ TEST_F(AnalyticsFanOutTest, EachServiceGetsTheEventInItsOwnForm) {
              Case{event("Popup", "PauseGame"),
                   {"gameAnalytics design PauseGame/1/-", "googleAnalytics event Popup/PauseGame/-/1"}},
              // World 0, level 4, two stars.
-             Case{event("Star_Won", "1-5", "2"), {"gameAnalytics design 1-5/1/2", "googleAnalytics event Star_Won/1-5/2/1"}},
+             Case{event("Star_Won", "1-5", "2"),
+                  {"gameAnalytics design 1-5/1/2", "googleAnalytics event Star_Won/1-5/2/1"}},
              Case{event("Level_Finish", "1-5", "Success"),
                   {"gameAnalytics design 1-5/1/Success", "googleAnalytics event Level_Finish/1-5/Success/1"}},
              Case{event("Unlock_Level", "Level_ID : 5 World_ID : 1"),
                   {"gameAnalytics design Level_ID : 5 World_ID : 1/1/-",
                    "googleAnalytics event Unlock_Level/Level_ID : 5 World_ID : 1/-/1"}},
              Case{event("Unlock_World", "World_ID : 2"),
-                  {"gameAnalytics design World_ID : 2/1/-", "googleAnalytics event Unlock_World/World_ID : 2/-/1"}},
+                  {"gameAnalytics design World_ID : 2/1/-",
+                   "googleAnalytics event Unlock_World/World_ID : 2/-/1"}},
              Case{event("Watch_Video", "Click"),
                   {"gameAnalytics design Click/1/-", "googleAnalytics event Watch_Video/Click/-/1"}},
              // An empty label gives no area.
@@ -108,8 +110,9 @@ TEST_F(AnalyticsFanOutTest, AServiceThatFailsNeverReachesTheCaller) {
     EXPECT_TRUE(log.contains("Analytics broken failed in logEvent: client crashed"));
     EXPECT_TRUE(log.contains("Analytics broken failed in logScreen"));
     // The others still got theirs.
-    EXPECT_EQ(fakes.calls, (Calls{"gameAnalytics design PlayScreen/1/-", "googleAnalytics event Screen/PlayScreen/-/1",
-                                  "googleAnalytics screen GameScreen"}));
+    EXPECT_EQ(fakes.calls,
+              (Calls{"gameAnalytics design PlayScreen/1/-", "googleAnalytics event Screen/PlayScreen/-/1",
+                     "googleAnalytics screen GameScreen"}));
 }
 
 TEST_F(AnalyticsFanOutTest, ASecondModelUnderANameReplacesTheFirst) {
@@ -151,8 +154,10 @@ TEST_F(AnalyticsFanOutTest, TheLocalSinksWriteOneLinePerEventAndNoKeys) {
 
     auto web = readLines(storage / LocalWebAnalyticsTracker::FILE_NAME);
     ASSERT_EQ(web.size(), 3u);
-    EXPECT_EQ(web[0], (nlohmann::json{{"hit", "event"}, {"category", "Star_Won"}, {"action", "1-5"}, {"label", "2"},
-                                      {"value", 1}}));
+    EXPECT_EQ(
+        web[0],
+        (nlohmann::json{
+            {"hit", "event"}, {"category", "Star_Won"}, {"action", "1-5"}, {"label", "2"}, {"value", 1}}));
     EXPECT_EQ(web[2], (nlohmann::json{{"hit", "screenview"}, {"screen", "MainMenu"}}));
 
     for (const auto& file : {LocalGameAnalyticsClient::FILE_NAME, LocalWebAnalyticsTracker::FILE_NAME}) {

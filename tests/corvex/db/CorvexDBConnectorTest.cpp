@@ -27,7 +27,8 @@ std::string versionOfRowOne(const std::filesystem::path& file) {
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT version FROM application WHERE id = 1", -1, &st, nullptr);
-    std::string version = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    std::string version =
+        sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
     sqlite3_finalize(st);
     sqlite3_close(db);
     return version;
@@ -66,7 +67,9 @@ TEST_F(CorvexDBConnectorTest, ARowOneWithoutAGameStateIsFilledNotJoinedByAnother
     EXPECT_EQ(store.rowCount(), 1);
     EXPECT_TRUE(store.checkGameStateExist());
     // Row 1 gone altogether (another row left): row 1 comes back, and only it.
-    exec(file, "INSERT INTO application (version, gamestate) VALUES ('1.0', NULL); DELETE FROM application WHERE id = 1");
+    exec(file,
+         "INSERT INTO application (version, gamestate) VALUES ('1.0', NULL); DELETE FROM application WHERE "
+         "id = 1");
     store.init();
     store.init();
     EXPECT_EQ(store.rowCount(), 2);

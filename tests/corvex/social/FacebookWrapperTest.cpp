@@ -17,7 +17,9 @@ namespace {
 struct FacebookWrapperTest : CorvexFixture {
     void SetUp() override {
         CorvexFixture::SetUp();
-        Facebook::profileCallBack = [this](const FacebookProfile& p) { profiles.push_back(p.name + "#" + p.id); };
+        Facebook::profileCallBack = [this](const FacebookProfile& p) {
+            profiles.push_back(p.name + "#" + p.id);
+        };
         start();
         fakes.calls.clear();
     }
@@ -91,14 +93,20 @@ TEST_F(FacebookWrapperTest, PostsLoginsAndProfilesFollowTheStateTable) {
          {"post A", "login cancelled", "logged in"},
          {login, "social me"},
          {}},
-        {"a failed login keeps the post waiting", false, {"post A", "login failed", "logged in"}, {login, feed("A"), "social me"}, {}},
+        {"a failed login keeps the post waiting",
+         false,
+         {"post A", "login failed", "logged in"},
+         {login, feed("A"), "social me"},
+         {}},
         {"a login of the extension's own asks for the profile", false, {"logged in"}, {"social me"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         APIManager::resetForTests();
         fakes.install();
-        Facebook::profileCallBack = [this](const FacebookProfile& p) { profiles.push_back(p.name + "#" + p.id); };
+        Facebook::profileCallBack = [this](const FacebookProfile& p) {
+            profiles.push_back(p.name + "#" + p.id);
+        };
         start();
         fakes.calls.clear();
         profiles.clear();
@@ -115,19 +123,17 @@ TEST_F(FacebookWrapperTest, OnlyAPlainProfileReachesTheGame) {
         const char* step;
         bool used;
     };
-    for (const Case& c : {Case{R"(me [{"name": "Ada", "id": "1234"}])", true},
-                          Case{R"(me [{"name": "Ada", "id": "ab_C-9"}])", true},
-                          Case{R"(path [{"name": "Ada", "id": "1234"}])", false},
-                          Case{R"(me [])", false},
-                          Case{R"(me {"name": "Ada", "id": "1234"})", false},
-                          Case{R"(me [{"name": "Ada"}])", false},
-                          Case{R"(me [{"name": "Ada", "id": 1234}])", false},
-                          Case{R"(me [{"name": ["Ada"], "id": "1234"}])", false},
-                          Case{R"(me [{"name": "Ada", "id": "../../etc"}])", false},
-                          Case{R"(me [{"name": "Ada", "id": "12 34"}])", false},
-                          Case{R"(me [{"name": "Ada", "id": ""}])", false},
-                          Case{R"(me [null])", false},
-                          Case{R"(me not json)", false}}) {
+    for (const Case& c :
+         {Case{R"(me [{"name": "Ada", "id": "1234"}])", true},
+          Case{R"(me [{"name": "Ada", "id": "ab_C-9"}])", true},
+          Case{R"(path [{"name": "Ada", "id": "1234"}])", false}, Case{R"(me [])", false},
+          Case{R"(me {"name": "Ada", "id": "1234"})", false}, Case{R"(me [{"name": "Ada"}])", false},
+          Case{R"(me [{"name": "Ada", "id": 1234}])", false},
+          Case{R"(me [{"name": ["Ada"], "id": "1234"}])", false},
+          Case{R"(me [{"name": "Ada", "id": "../../etc"}])", false},
+          Case{R"(me [{"name": "Ada", "id": "12 34"}])", false},
+          Case{R"(me [{"name": "Ada", "id": ""}])", false}, Case{R"(me [null])", false},
+          Case{R"(me not json)", false}}) {
         SCOPED_TRACE(c.step);
         profiles.clear();
         run({c.step});
