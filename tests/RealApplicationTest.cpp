@@ -16,7 +16,6 @@
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "screens/transitions/ScreenTransition.h"
 #include "support/GameLaunch.h"
-#include "support/TestScreens.h"
 
 using namespace qm;
 using namespace qmtest;
@@ -66,14 +65,8 @@ TEST(RealApplication, TheLibraryStartsOnceAndItsSinksHearTheMainMenuAfterIt) {
     plat::Stage& stage = game.harness->stage();
     EXPECT_EQ(stage.getChildAt(stage.numChildren() - 1).get(), &layer);
 
-    // Back to the main menu. (The menu screen itself is not built yet: until it is, a plain
-    // screen stands in under its name.)
-    auto& screens = game.context().injector().get<ScreenManagerModel>();
-    const bool menuBuilt = screens.isRegistered(ScreenList::MAIN_MENU);
-    if (!menuBuilt) {
-        game.context().mediatorMap().mapView<TestScreen, TestScreenMed>();
-        screens.registerScreens(ScreenList::MAIN_MENU, screenClassOf<TestScreen>());
-    }
+    // Back to the main menu: its screen change and its screen view are sent now.
+    ASSERT_TRUE(game.context().injector().get<ScreenManagerModel>().isRegistered(ScreenList::MAIN_MENU));
     ScreenChangeEvent menu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
                            ScreenTransition::INSTANT);
     GameConfig::dispatch(menu);
@@ -84,9 +77,7 @@ TEST(RealApplication, TheLibraryStartsOnceAndItsSinksHearTheMainMenuAfterIt) {
                     {{"category", "design"}, {"eventId", "MainMenu"}, {"value", 1}, {"build", "2.0.6"}}));
     EXPECT_TRUE(
         has(webLines, {{"hit", "event"}, {"category", "Screen"}, {"action", "MainMenu"}, {"value", 1}}));
-    if (menuBuilt) {
-        EXPECT_TRUE(has(webLines, {{"hit", "screenview"}, {"screen", "MainMenu"}}));
-    }
+    EXPECT_TRUE(has(webLines, {{"hit", "screenview"}, {"screen", "MainMenu"}}));
     for (const auto& line : designLines) EXPECT_FALSE(line.is_discarded());
     for (const auto& line : webLines) EXPECT_FALSE(line.is_discarded());
     EXPECT_EQ(notices, 1);
