@@ -130,8 +130,12 @@ std::size_t TweenEngine::activeCount() const {
 }
 
 void TweenEngine::killAll() {
-    for (auto& t : _tweens) t->_done = true;
+    // Out of the list before any is released: a tween may hold the last reference to its target,
+    // whose destructor asks the engine to kill its tweens.
+    auto dropped = std::move(_tweens);
     _tweens.clear();
+    for (auto& t : dropped) t->_done = true;
+    dropped.clear();
 }
 
 void TweenEngine::update() {
