@@ -121,6 +121,8 @@ void frameBench(benchmark::State& state, bool quarterTurns) {
     }
     std::vector<double> times;
     for (auto _ : state) {
+        // Every frame drawn in full, as when something on the board moves.
+        scene.app.requestRedraw();
         double t0 = threadCpuMs();
         scene.app.frame(1000.0 / 60);
         times.push_back(threadCpuMs() - t0);

@@ -37,6 +37,7 @@
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
 #include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
+#include "support/CorvexFakes.h"
 #include "support/TestScreens.h"
 
 using namespace qm;
@@ -287,19 +288,26 @@ TEST_F(StartUpTest, LibraryCallbacksAreInstalledAndRaiseGameEvents) {
 }
 
 TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
+    CorvexFakes fakes;
+    fakes.install();
     launch();
     plat::Clock::main().advance(100);
-    plat::Log::Capture log;
+    ASSERT_NE(fakes.gameServices, nullptr);
+    fakes.gameServices->signedIn = true;
     auto notice = [](const std::string& type) {
         plat::Event e(type);
         APIManager::dispatcher.dispatchEvent(e);
+    };
+    auto leaderboards = [&] {
+        return std::count(fakes.calls.begin(), fakes.calls.end(),
+                          "gameServices showLeaderboard QMHighScoreTotal01");
     };
     g_events.clear();
     notice(GooglePlayGameServiceModel::USER_SIGNED_IN);
     notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
     notice(GooglePlayGameServiceModel::USER_CANCELED_SIGN_IN);
     EXPECT_EQ(g_events, (std::vector<std::string>{"UserEvent_UserSignedIn", "UserEvent_UserCanceledSignIn"}));
-    EXPECT_FALSE(log.contains("showAllLeaderboards"));
+    EXPECT_EQ(leaderboards(), 0);
 
     // A leaderboard button asked while signed out.
     GameConfig::willOpenLeaderBoardOnSignIn = true;
@@ -309,10 +317,17 @@ TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
               (std::vector<std::string>{"UserEvent_UserSignedIn", "UserEvent_AttemptSendHighScore"}));
     EXPECT_TRUE(GameConfig::willOpenLeaderBoardOnSignIn);
     notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
-    EXPECT_EQ(log.count("showAllLeaderboards"), 1u);
+    EXPECT_EQ(leaderboards(), 1);
     EXPECT_FALSE(GameConfig::willOpenLeaderBoardOnSignIn);
     notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
-    EXPECT_EQ(log.count("showAllLeaderboards"), 1u);
+    EXPECT_EQ(leaderboards(), 1);
+
+    // A submission that fails drops the leaderboard it was meant to open.
+    GameConfig::willOpenLeaderBoardOnSignIn = true;
+    notice(GooglePlayGameServiceModel::SCORE_SUBMIT_FAILED);
+    EXPECT_FALSE(GameConfig::willOpenLeaderBoardOnSignIn);
+    notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
+    EXPECT_EQ(leaderboards(), 1);
 }
 
 TEST_F(StartUpTest, DeactivationMutesAndPausesActivationOnlyUnmutes) {

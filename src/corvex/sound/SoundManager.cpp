@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "corvex/log/Logger.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/sound/FakeSoundBackend.h"
 #include "platform/sound/SdlSoundBackend.h"
@@ -106,6 +107,11 @@ void SoundManager::error(const std::string& funcName, const std::string& message
     Logger::logError(callerText(), funcName, message);
 }
 
+void SoundManager::debug(const std::string& funcName, const std::string& message) const {
+    // Not a logger line: the logger's numbered warnings are only the manager's own few.
+    plat::Log::line("SoundManager." + funcName + ": " + message);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading
 
@@ -156,16 +162,17 @@ void SoundManager::onLoaded(const std::string& url, const plat::SoundLoadResult&
 
     warn("onSoundLoadedFailed", result.error);
     _failedSoundsDic[url] = true;
-    // Forget the path so that a later loadSound tries again.
-    _soundsDic.erase(entry);
+    // The path stays entered, as every path whose load has started: a second loadSound warns and
+    // loads nothing (removeSound forgets it). The backend's sound is freed; the entry holds none.
+    entry->second = plat::kNoSound;
     _backend->unload(result.sound);
 
+    // A sound waiting for this file would never end: it goes, and keeps no channel.
     std::vector<int> dropped;
     for (auto& [id, item] : _simpleSoundDic)
         if (item->url == url) dropped.push_back(id);
     for (int id : dropped) {
-        warn("onSoundLoadedFailed",
-             "sound could not be loaded, simple sound dropped, id : " + std::to_string(id));
+        debug("onSoundLoadedFailed", "simple sound dropped, id : " + std::to_string(id));
         removeSimple(id);
     }
     for (auto& [id, sound] : _complexSoundDic) {
@@ -371,9 +378,9 @@ void SoundManager::stopItem(const std::shared_ptr<BaseSoundItemInfo>& item, int 
 
 bool SoundManager::startChannel(BaseSoundItemInfo& item, double positionMs, const char* funcName) {
     auto entry = _soundsDic.find(item.url);
-    if (entry == _soundsDic.end()) {
-        warn(funcName,
-             (isFailed(item.url) ? "sound failed to load, url: " : "sound is not loaded, url: ") + item.url);
+    if (entry == _soundsDic.end() || entry->second == plat::kNoSound) {
+        debug(funcName,
+              (isFailed(item.url) ? "sound failed to load, url: " : "sound is not loaded, url: ") + item.url);
         return false;
     }
     killFades(item);
@@ -387,7 +394,7 @@ bool SoundManager::startChannel(BaseSoundItemInfo& item, double positionMs, cons
     const plat::ChannelId channel = _backend->play(
         entry->second, positionMs, [this](plat::ChannelId c) { onChannelEnd(c); }, this);
     if (channel == plat::kNoChannel) {
-        warn(funcName, "sound could not start, url: " + item.url);
+        debug(funcName, "sound could not start, url: " + item.url);
         return false;
     }
     item.channel = channel;
@@ -695,8 +702,8 @@ void SoundManager::advanceComplex(ComplexSound& sound) {
                    p.transitionDelay;
         }
         wait = std::max(0, wait);
-        // A resume during the wait starts the item from its beginning.
-        item.lastPosition = static_cast<int>(item.startTime);
+        // lastPosition is left as it stands: a pause during the wait and a resume start the item
+        // at once from its stored position (0 when it never played).
         const std::string id = sound.id;
         sound.transitionIntervalId = clock().callLater(
             wait,

@@ -106,6 +106,8 @@ class SoundManager : public plat::EventDispatcher {
     void onChannelEnd(plat::ChannelId channel);
     void warn(const std::string& funcName, const std::string& message) const;
     void error(const std::string& funcName, const std::string& message) const;
+    // A debug line of the manager's own, outside the logger's numbering.
+    void debug(const std::string& funcName, const std::string& message) const;
 
     void prepareItem(const std::shared_ptr<BaseSoundItemInfo>& item);
     const std::string& groupOf(const BaseSoundItemInfo& item) const;

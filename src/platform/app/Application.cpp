@@ -3,20 +3,28 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/app/ResizeEvent.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/LoopWake.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/TextFocus.h"
+#include "platform/text/FontRegistry.h"
 
 namespace plat {
 
 namespace {
 Application* g_current = nullptr;
+// The event that wakes the loop's sleep from other threads; one at a time is enough.
+std::atomic<Uint32> g_wakeEvent{0};
+std::atomic<bool> g_wakePending{false};
 
 bool envIs(const char* name, const char* value) {
     const char* v = std::getenv(name);
@@ -32,6 +40,14 @@ void collectEnterFrame(DisplayObject& o, std::vector<DisplayObjectPtr>& out) {
     if (o.hasEventListener(EnterFrameEvent::ENTER_FRAME)) out.push_back(o.shared_from_this());
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) collectEnterFrame(*child, out);
+}
+
+bool hearsEnterFrame(const DisplayObject& o) {
+    if (o.hasEventListener(EnterFrameEvent::ENTER_FRAME)) return true;
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& child : c->children())
+            if (hearsEnterFrame(*child)) return true;
+    return false;
 }
 }  // namespace
 
@@ -115,20 +131,38 @@ bool Application::init(const AppOptions& options) {
     }
     _renderer = std::make_unique<Renderer>(_sdlRenderer);
     _aspect = double(h) / double(w);
+    if (!_headless) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
+            Log::line(std::string("Application: renderer ") + info.name +
+                      ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "") + ", " +
+                      std::to_string(nativeWidth()) + "x" + std::to_string(nativeHeight()));
+    }
 
     double designW = options.designWidth > 0 ? options.designWidth : 720;
     double designH = designW * double(nativeHeight()) / std::max(1, nativeWidth());
     _stage = std::make_shared<Stage>(designW, designH);
     _touches = std::make_unique<TouchProcessor>(*_stage);
     fitViewport();
-    _enterFrameHandler =
-        Clock::main().addFrameHandler([this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this);
+    _enterFrameHandler = Clock::main().addFrameHandler(
+        [this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this, nullptr,
+        [this] { return _stage && hearsEnterFrame(*_stage); });
+    if (!g_wakeEvent) {
+        Uint32 type = SDL_RegisterEvents(1);
+        if (type != Uint32(-1)) g_wakeEvent = type;
+    }
+    setFrameLoopWaker(&Application::wake);
+    _redrawRequested = true;
+    _framesDrawn = _staleSkips = 0;
     g_current = this;
     return true;
 }
 
 void Application::shutdown() {
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        setFrameLoopWaker(nullptr);
+    }
     if (_enterFrameHandler) Clock::main().removeFrameHandler(_enterFrameHandler);
     _enterFrameHandler = 0;
     TextFocus::main().clear();
@@ -171,6 +205,7 @@ void Application::fitViewport() {
     _renderer->updateOutputSize();
     _viewport = fitRectangle({0, 0, _stage->stageWidth(), _stage->stageHeight()},
                              {0, 0, double(nativeWidth()), double(nativeHeight())}, _options.scaleMode);
+    requestRedraw();
 }
 
 Point Application::nativeToStage(Point p) const {
@@ -187,34 +222,108 @@ Point Application::stageToNative(Point p) const {
 
 int Application::run() {
     if (!isRunning()) return 1;
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto nowMs = [freq] { return double(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
+    // Presents keep to the display's refresh (or 60 a second without vsync) at most.
+    double interval = 1000.0 / std::max(1.0, _options.maxFps);
+    SDL_DisplayMode mode;
+    if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+        interval = std::max(interval, 1000.0 / mode.refresh_rate);
+    double last = nowMs(), lastDraw = last - interval, slept = 0;
     while (!_exitRequested) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double elapsed = double(now - last) * 1000.0 / double(freq);
-        last = now;
-        frame(elapsed);
-        // Without vsync (or while hidden) keep to about 60 frames a second.
-        if (!_options.vsync || _minimized || _renderer->isSoftware()) {
-            double spent = double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(freq);
-            if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
-        }
+        const double start = nowMs();
+        const double elapsed = start - last;
+        last = start;
+        // Time the loop chose to sleep is real time for the clock, not a stall to cap.
+        if (frameAt(elapsed, slept)) lastDraw = start;
+        if (_exitRequested) break;
+        // Busy: the next frame one interval after this one. Idle: until the clock's next due
+        // work or input, never sooner than the interval.
+        double due = Clock::main().idleMs();
+        if (needsRedraw() && isShown()) due = 0;
+        const double after = nowMs();
+        double wait = std::max(due, lastDraw + interval - after);
+        if (!isShown()) wait = std::max(wait, interval);
+        slept = std::max(0.0, wait);
+        if (wait > 0) waitForEvents(wait);
+        // Input woke us early: still keep to the interval.
+        const double early = start + interval - nowMs();
+        if (early >= 1) SDL_Delay(static_cast<Uint32>(early));
     }
     dispatchEventWith(EXITING);
     return _exitCode;
 }
 
-void Application::frame(double elapsedMs) {
-    if (!isRunning()) return;
+void Application::waitForEvents(double untilMs) {
+    // SDL waits in whole milliseconds; a long idle still wakes now and then to stay responsive
+    // to anything that forgot to wake us.
+    int ms = std::isfinite(untilMs) ? static_cast<int>(std::ceil(untilMs)) : 1000;
+    ms = std::clamp(ms, 1, 1000);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) handleEvent(e);
+}
+
+void Application::wake() {
+    const Uint32 type = g_wakeEvent.load();
+    if (!type || !SDL_WasInit(SDL_INIT_EVENTS) || g_wakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = type;
+    if (SDL_PushEvent(&e) != 1) g_wakePending = false;
+}
+
+double Application::idleMs() const {
+    if (!isRunning()) return std::numeric_limits<double>::infinity();
+    if (needsRedraw() && isShown()) return 0;
+    return Clock::main().idleMs();
+}
+
+bool Application::frame(double elapsedMs) {
+    return frameAt(elapsedMs, 0);
+}
+
+bool Application::frameAt(double elapsedMs, double sleptMs) {
+    if (!isRunning()) return false;
     pollEvents();
     double ms = std::max(0.0, elapsedMs);
-    if (!_options.virtualClock) ms = std::min(ms, _options.maxFrameMs);
+    if (!_options.virtualClock) ms = std::min(ms, _options.maxFrameMs + sleptMs);
     Clock::main().advance(ms);
-    if (!isRunning()) return;
-    if (!_minimized) {
-        renderFrame();
-        present();
+    if (!isRunning() || !isShown()) return false;
+    if (!needsRedraw()) {
+        if (_options.checkSkippedFrames) checkSkippedFrame();
+        return false;
     }
+    renderFrame();
+    present();
+    return true;
+}
+
+bool Application::needsRedraw() const {
+    if (!isRunning()) return false;
+    return _redrawRequested || _stage->requiresRedraw() || TexturePage::pixelGeneration() != _drawnPixels ||
+           FontRegistry::main().generation() != _drawnFonts || overlaySignature() != _drawnOverlay;
+}
+
+std::uint64_t Application::overlaySignature() const {
+    return _overlay.signature();
+}
+
+void Application::checkSkippedFrame() {
+    if (!_surface) return;
+    SDL_Surface* before = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!before) return;
+    renderFrame();
+    present();
+    --_framesDrawn;  // not a frame the loop would have drawn
+    SDL_Surface* after = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    bool same = after && before->h == after->h && before->pitch == after->pitch &&
+                std::memcmp(before->pixels, after->pixels, std::size_t(before->pitch) * before->h) == 0;
+    if (!same) {
+        ++_staleSkips;
+        Log::line("Application: frame " + std::to_string(Clock::main().frameCount()) +
+                  " was skipped, but drawing it changes the picture (a change the display list missed)");
+    }
+    SDL_FreeSurface(before);
+    if (after) SDL_FreeSurface(after);
 }
 
 void Application::pollEvents() {
@@ -246,8 +355,21 @@ void Application::handleEvent(const SDL_Event& e) {
                     setActive(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
                     _minimized = false;
+                    requestRedraw();
                     setActive(true);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    _hidden = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    _hidden = false;
+                    requestRedraw();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // What the window showed may be gone.
+                    requestRedraw();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     onWindowResized();
@@ -291,7 +413,12 @@ void Application::handleEvent(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             TextFocus::main().deliverText(e.text.text);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            requestRedraw();
+            break;
         default:
+            if (e.type == g_wakeEvent.load() && e.type != 0) g_wakePending = false;
             break;
     }
 }
@@ -302,6 +429,13 @@ void Application::renderFrame() {
     _renderer->renderStage(*_stage, _viewport);
     _lastStats = _renderer->stats();
     _overlay.render(*_renderer);
+    // What drawing itself changed (text rasterised on the way) is in this frame.
+    _stage->clearRequiresRedraw();
+    _redrawRequested = false;
+    _drawnPixels = TexturePage::pixelGeneration();
+    _drawnFonts = FontRegistry::main().generation();
+    _drawnOverlay = overlaySignature();
+    ++_framesDrawn;
 }
 
 void Application::present() {

@@ -34,12 +34,19 @@ struct AppOptions {
     bool virtualClock = false;
     // A stalled frame advances the clock by at most this (a laptop waking from sleep).
     double maxFrameMs = 1000;
+    // Presents per second at most (vsync keeps to the display's own rate below this).
+    double maxFps = 60;
+    // Headless: every frame the loop would skip is drawn all the same and compared with the last
+    // one drawn; a difference is logged and counted (tests catch changes the display list missed).
+    bool checkSkippedFrames = false;
 };
 
 // The program's window (or headless surface), its stage and its frame loop: each frame polls
 // input, advances the main clock (timers, delayed calls, tweens, clips, frame handlers, end-of-frame
-// work), draws the stage and the native overlay, and presents. Notices on the application:
-// "activate" and "deactivate" (focus and minimising), "exiting".
+// work), then draws the stage and the native overlay and presents, but only when something
+// drawn changed (the stage's redraw flag, a texture's pixels, fonts, the overlay, the window).
+// Between frames the loop sleeps until input or the clock's next due work. Notices on the
+// application: "activate" and "deactivate" (focus and minimising), "exiting".
 class Application : public EventDispatcher {
   public:
     static inline const std::string ACTIVATE = "activate";
@@ -74,7 +81,10 @@ class Application : public EventDispatcher {
     int nativeHeight() const;
     // Where the stage is drawn, in native pixels.
     const Rectangle& viewport() const { return _viewport; }
-    void setViewport(const Rectangle& r) { _viewport = r; }
+    void setViewport(const Rectangle& r) {
+        _viewport = r;
+        requestRedraw();
+    }
     ScaleMode scaleMode() const { return _options.scaleMode; }
     void setScaleMode(ScaleMode mode);
     // Fits the stage rectangle into the native size by the scale mode.
@@ -84,17 +94,33 @@ class Application : public EventDispatcher {
 
     // Runs frames until exit() and returns the exit code.
     int run();
-    // One frame: input, clock by `elapsedMs` (capped unless on the virtual clock), draw, present.
-    void frame(double elapsedMs);
+    // One frame: input, clock by `elapsedMs` (capped unless on the virtual clock), then draw and
+    // present if anything drawn changed and the window is shown. Returns whether it drew.
+    bool frame(double elapsedMs);
     void pollEvents();
     void handleEvent(const SDL_Event& e);
+    // Draws the stage and the overlay now (the frame is then current).
     void renderFrame();
     void present();
+    // Whether the next frame has anything new to draw.
+    bool needsRedraw() const;
+    // The next frame draws whatever happens (window exposed, renderer state lost).
+    void requestRedraw() { _redrawRequested = true; }
+    // Frames drawn since init (skipped frames not counted).
+    std::uint64_t framesDrawn() const { return _framesDrawn; }
+    // With checkSkippedFrames: skipped frames whose picture differed from the last one drawn.
+    std::uint64_t staleSkips() const { return _staleSkips; }
+    // Milliseconds the loop may sleep after a frame before the clock needs the next one.
+    double idleMs() const;
+    // Wakes the frame loop from its sleep; safe from any thread.
+    static void wake();
 
     // Asks the loop to end after this frame.
     void exit(int code = 0);
     bool exitRequested() const { return _exitRequested; }
     bool isActive() const { return _active; }
+    // Minimised or hidden: nothing is drawn.
+    bool isShown() const { return !_minimized && !_hidden; }
     void setKeepAwake(bool on);
     bool keepAwake() const { return _keepAwake; }
 
@@ -115,6 +141,11 @@ class Application : public EventDispatcher {
     void setActive(bool on);
     void onWindowResized();
     void broadcastEnterFrame(double seconds);
+    bool frameAt(double elapsedMs, double sleptMs);
+    void checkSkippedFrame();
+    std::uint64_t overlaySignature() const;
+    // Sleeps until input or `untilMs` from now, whichever comes first.
+    void waitForEvents(double untilMs);
 
     AppOptions _options;
     bool _headless = false;
@@ -132,6 +163,10 @@ class Application : public EventDispatcher {
     int _exitCode = 0;
     bool _active = true;
     bool _minimized = false;
+    bool _hidden = false;
+    bool _redrawRequested = true;
+    std::uint64_t _drawnPixels = 0, _drawnFonts = 0, _drawnOverlay = 0;
+    std::uint64_t _framesDrawn = 0, _staleSkips = 0;
     bool _keepAwake = false;
     bool _mouseDown = false;
     CallId _enterFrameHandler = 0;

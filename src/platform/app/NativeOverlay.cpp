@@ -1,6 +1,7 @@
 #include "platform/app/NativeOverlay.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/display/Renderer.h"
 
@@ -31,6 +32,24 @@ void NativeOverlay::remove(const NativeBitmapPtr& bitmap, bool dispose) {
 
 bool NativeOverlay::contains(const NativeBitmapPtr& bitmap) const {
     return std::find(_bitmaps.begin(), _bitmaps.end(), bitmap) != _bitmaps.end();
+}
+
+std::uint64_t NativeOverlay::signature() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto bits = [](double d) {
+        std::uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        return u;
+    };
+    for (auto& b : _bitmaps) {
+        mix(reinterpret_cast<std::uintptr_t>(b.get()));
+        mix(b->visible());
+        mix(reinterpret_cast<std::uintptr_t>(b->texture().get()));
+        if (b->texture() && b->texture()->page()) mix(b->texture()->page()->version());
+        for (double d : {b->x(), b->y(), b->width(), b->height()}) mix(bits(d));
+    }
+    return h;
 }
 
 void NativeOverlay::render(Renderer& renderer) const {

@@ -49,6 +49,8 @@ class NativeOverlay {
     void clear() { _bitmaps.clear(); }
 
     void render(Renderer& renderer) const;
+    // Changes whenever what the layer draws may have (bitmaps, their place, pixels, visibility).
+    std::uint64_t signature() const;
 
   private:
     std::vector<NativeBitmapPtr> _bitmaps;

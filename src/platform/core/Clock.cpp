@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace plat {
 
@@ -39,11 +40,19 @@ void Clock::callAtFrameEnd(std::function<void()> fn) {
     _frameEnd.push_back(std::move(fn));
 }
 
+double Clock::idleMs() const {
+    if (!_frameEnd.empty()) return 0;
+    for (auto& h : _frameHandlers)
+        if (h->active && h->life.alive() && (!h->busy || h->busy())) return 0;
+    if (_queue.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, _queue.begin()->first.first - _now);
+}
+
 CallId Clock::callLater(double delayMs, std::function<void()> fn, const void* owner, const Trackable* life) {
     if (!(delayMs > 0)) delayMs = 0;
     CallId id = _nextId++;
     Key key{_now + delayMs, _seq++};
-    _queue.emplace(key, Call{std::move(fn), owner, LifeGuard(life), id});
+    _queue.emplace(key, Call{std::move(fn), owner, life, LifeGuard(life), id});
     _index.emplace(id, key);
     return id;
 }
@@ -56,10 +65,10 @@ bool Clock::cancel(CallId id) {
     return true;
 }
 
-void Clock::cancelAll(const void* owner) {
-    if (!owner) return;
+template <class Pred>
+void Clock::cancelIf(Pred pred) {
     for (auto it = _queue.begin(); it != _queue.end();) {
-        if (it->second.owner == owner) {
+        if (pred(it->second)) {
             _index.erase(it->second.id);
             it = _queue.erase(it);
         } else {
@@ -68,15 +77,35 @@ void Clock::cancelAll(const void* owner) {
     }
 }
 
+void Clock::cancelAll(const void* owner) {
+    if (!owner) return;
+    cancelIf([owner](const Call& c) { return c.owner == owner; });
+}
+
+void Clock::endAllAimedAt(const void* owner, const Trackable* life) {
+    auto aimed = [owner, life](const auto& entry) {
+        return (owner && entry.owner == owner) || (life && entry.lifeOf == life);
+    };
+    cancelIf(aimed);
+    std::erase_if(_frameHandlers, [&](auto& h) {
+        if (!aimed(*h)) return false;
+        h->active = false;
+        return true;
+    });
+}
+
 double Clock::dueTime(CallId id) const {
     auto it = _index.find(id);
     return it == _index.end() ? -1 : it->second.first;
 }
 
-CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner, const Trackable* life) {
+CallId Clock::addFrameHandler(std::function<void(double)> fn, const void* owner, const Trackable* life,
+                              std::function<bool()> busy) {
     auto h = std::make_shared<FrameHandler>();
     h->fn = std::move(fn);
+    h->busy = std::move(busy);
     h->owner = owner;
+    h->lifeOf = life;
     h->life = LifeGuard(life);
     h->id = _nextId++;
     _frameHandlers.push_back(h);

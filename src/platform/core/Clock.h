@@ -36,13 +36,18 @@ class Clock {
                      const Trackable* life = nullptr);
     bool cancel(CallId id);
     void cancelAll(const void* owner);
+    // Ends what is aimed at an object: the calls and frame handlers it owns or whose life it is
+    // (a display object's disposal).
+    void endAllAimedAt(const void* owner, const Trackable* life);
     bool isPending(CallId id) const { return _index.count(id) != 0; }
     double dueTime(CallId id) const;
     std::size_t pendingCount() const { return _queue.size(); }
 
     // Per-frame handlers, run after the scheduled calls of each advance with the elapsed ms.
+    // `busy`, when given, says whether the handler has work for the coming frames; a handler
+    // without it always has (the frame loop never sleeps while one is busy).
     CallId addFrameHandler(std::function<void(double)> fn, const void* owner = nullptr,
-                           const Trackable* life = nullptr);
+                           const Trackable* life = nullptr, std::function<bool()> busy = {});
     void removeFrameHandler(CallId id);
     bool hasFrameHandler(CallId id) const;
     void removeFrameHandlersOf(const void* owner);
@@ -51,6 +56,11 @@ class Clock {
     // clean-up that must wait until the frame's events are over (mediator removal).
     void callAtFrameEnd(std::function<void()> fn);
 
+    // How long the clock can go without an advance before something falls due: 0 while a frame
+    // handler is busy or frame-end work waits, the time to the next scheduled call, otherwise
+    // infinity. The frame loop sleeps that long.
+    double idleMs() const;
+
     // Tests: back to time 0 with nothing pending and no frame handlers.
     void reset();
 
@@ -58,17 +68,23 @@ class Clock {
     struct Call {
         std::function<void()> fn;
         const void* owner;
+        const Trackable* lifeOf;
         LifeGuard life;
         CallId id;
     };
     struct FrameHandler {
         std::function<void(double)> fn;
         const void* owner;
+        const Trackable* lifeOf;
         LifeGuard life;
         CallId id;
         bool active = true;
+        std::function<bool()> busy;
     };
     using Key = std::pair<double, std::uint64_t>;  // due time, order of scheduling
+
+    template <class Pred>
+    void cancelIf(Pred pred);
 
     double _now = 0;
     std::uint64_t _seq = 0;

@@ -16,8 +16,17 @@ Timer::~Timer() {
     if (_pending) _clock.cancel(_pending);
 }
 
+void Timer::setOwner(const Trackable* owner) {
+    _owner = owner;
+    if (!_running || !_clock.isPending(_pending)) return;
+    // The tick on its way keeps its time.
+    const double left = _clock.dueTime(_pending) - _clock.now();
+    _clock.cancel(_pending);
+    schedule(left);
+}
+
 void Timer::start() {
-    if (_running) return;
+    if (running()) return;
     _running = true;
     schedule();
 }
@@ -41,9 +50,10 @@ void Timer::setDelay(double ms) {
     }
 }
 
-void Timer::schedule() {
+void Timer::schedule(double delayMs) {
+    // The destructor cancels the pending tick, so the owner's life may guard it.
     _pending = _clock.callLater(
-        _delay, [this] { tick(); }, this, this);
+        delayMs, [this] { tick(); }, this, _owner ? _owner : this);
 }
 
 void Timer::tick() {

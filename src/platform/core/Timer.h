@@ -29,7 +29,12 @@ class Timer : public EventDispatcher {
     // Stops and sets the count back to 0.
     void reset();
 
-    bool running() const { return _running; }
+    // The object the timer works for: its ticks end with it (a display object's disposal stops
+    // them, as does its destruction).
+    void setOwner(const Trackable* owner);
+
+    // An owned timer whose ticks its owner's end has dropped is not running.
+    bool running() const { return _running && (!_owner || _clock.isPending(_pending)); }
     int currentCount() const { return _count; }
     int repeatCount() const { return _repeat; }
     void setRepeatCount(int n) { _repeat = n; }
@@ -38,7 +43,8 @@ class Timer : public EventDispatcher {
     void setDelay(double ms);
 
   private:
-    void schedule();
+    void schedule() { schedule(_delay); }
+    void schedule(double delayMs);
     void tick();
 
     Clock& _clock;
@@ -47,6 +53,7 @@ class Timer : public EventDispatcher {
     int _count = 0;
     bool _running = false;
     CallId _pending = 0;
+    const Trackable* _owner = nullptr;
 };
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Juggler.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/TweenEngine.h"
@@ -12,18 +13,29 @@ namespace plat {
 
 DisplayObject::~DisplayObject() {
     // Nothing may still aim at this object once it is gone.
+    endEverythingAimedAtThis();
+}
+
+void DisplayObject::endEverythingAimedAtThis() {
     TweenEngine::main().killTweensOf(this);
-    Clock::main().cancelAll(this);
+    // Delayed calls, frame handlers and owned timers.
+    Clock::main().endAllAimedAt(this, this);
+    if (auto* animated = dynamic_cast<Animatable*>(this)) Juggler::main().remove(animated);
 }
 
 void DisplayObject::setRotation(double radians) {
-    _rotation = normalizeAngle(radians);
+    changeTo(_rotation, normalizeAngle(radians));
+}
+
+void DisplayObject::setRequiresRedraw() {
+    DisplayObject* o = this;
+    while (o->_parent) o = o->_parent;
+    if (o->_isStage) static_cast<Stage*>(o)->setRequiresRedraw();
 }
 
 void DisplayObject::alignPivotCenter() {
     Rectangle b = getBounds(this);
-    _pivotX = b.x + b.width / 2;
-    _pivotY = b.y + b.height / 2;
+    setPivot(b.x + b.width / 2, b.y + b.height / 2);
 }
 
 Matrix DisplayObject::transformationMatrix() const {
@@ -80,15 +92,17 @@ void DisplayObject::setWidth(double w) {
     double keepScale = _scaleX;
     _scaleX = 1;
     double natural = width();
+    _scaleX = keepScale;
     // A mirrored object stays mirrored.
-    _scaleX = natural != 0 ? std::copysign(w / natural, keepScale) : keepScale;
+    setScaleX(natural != 0 ? std::copysign(w / natural, keepScale) : keepScale);
 }
 
 void DisplayObject::setHeight(double h) {
     double keepScale = _scaleY;
     _scaleY = 1;
     double natural = height();
-    _scaleY = natural != 0 ? std::copysign(h / natural, keepScale) : keepScale;
+    _scaleY = keepScale;
+    setScaleY(natural != 0 ? std::copysign(h / natural, keepScale) : keepScale);
 }
 
 Point DisplayObject::localToGlobal(Point local) const {
@@ -127,9 +141,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 void DisplayObject::dispose() {
     if (_disposed) return;
     _disposed = true;
-    TweenEngine::main().killTweensOf(this);
-    Clock::main().cancelAll(this);
-    Clock::main().removeFrameHandlersOf(this);
+    endEverythingAimedAtThis();
     removeAllListeners();
 }
 
@@ -179,23 +191,23 @@ bool DisplayObject::getTweenValue(std::string_view p, double& out) const {
 
 bool DisplayObject::setTweenValue(std::string_view p, double v) {
     if (p == "x")
-        _x = v;
+        setX(v);
     else if (p == "y")
-        _y = v;
+        setY(v);
     else if (p == "scaleX")
-        _scaleX = v;
+        setScaleX(v);
     else if (p == "scaleY")
-        _scaleY = v;
+        setScaleY(v);
     else if (p == "scale")
-        _scaleX = _scaleY = v;
+        setScale(v);
     else if (p == "rotation")
         setRotation(v);
     else if (p == "alpha")
         setAlpha(v);
     else if (p == "pivotX")
-        _pivotX = v;
+        setPivotX(v);
     else if (p == "pivotY")
-        _pivotY = v;
+        setPivotY(v);
     else if (p == "width")
         setWidth(v);
     else if (p == "height")

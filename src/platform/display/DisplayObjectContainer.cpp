@@ -28,6 +28,7 @@ void DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, keep);
     keep->_parent = this;
+    setRequiresRedraw();
     keep->dispatchEventWith(ADDED, true);
     if (onStage() && keep->_parent == this) keep->notifyAddedToStage();
 }
@@ -47,6 +48,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     // Handlers may have moved the child already.
     index = getChildIndex(child.get());
     if (index >= 0) {
+        // Drawn once more without it.
+        setRequiresRedraw();
         _children.erase(_children.begin() + index);
         child->_parent = nullptr;
     }
@@ -83,6 +86,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     _children.erase(_children.begin() + old);
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, keep);
+    if (index != old) setRequiresRedraw();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

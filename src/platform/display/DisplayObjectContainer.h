@@ -51,7 +51,7 @@ class DisplayObjectContainer : public DisplayObject {
 class Sprite : public DisplayObjectContainer {
   public:
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rectangle> r) { _clipRect = r; }
+    void setClipRect(std::optional<Rectangle> r) { changeTo(_clipRect, r); }
 
     std::optional<Rectangle> contentBounds(const Matrix& toSpace) const override;
     DisplayObject* hitTest(Point local) override;

@@ -7,7 +7,7 @@ Image::Image(TexturePtr texture)
       _texture(std::move(texture)) {}
 
 void Image::setTexture(TexturePtr texture) {
-    _texture = std::move(texture);
+    changeTo(_texture, std::move(texture));
 }
 
 void Image::readjustSize() {

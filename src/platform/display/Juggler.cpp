@@ -19,7 +19,8 @@ Juggler::~Juggler() {
 void Juggler::ensureHooked() {
     // Clock::reset() (tests) drops frame handlers, so check we are still on.
     if (_frameHandler && _clock.hasFrameHandler(_frameHandler)) return;
-    _frameHandler = _clock.addFrameHandler([this](double ms) { advanceTime(ms / 1000.0); }, this);
+    _frameHandler = _clock.addFrameHandler([this](double ms) { advanceTime(ms / 1000.0); }, this, nullptr,
+                                           [this] { return isAnimating(); });
 }
 
 void Juggler::add(Animatable* object) {
@@ -43,6 +44,11 @@ bool Juggler::contains(const Animatable* object) const {
 std::size_t Juggler::size() const {
     return static_cast<std::size_t>(
         std::count_if(_objects.begin(), _objects.end(), [](const Entry& e) { return e.life.alive(); }));
+}
+
+bool Juggler::isAnimating() const {
+    return std::any_of(_objects.begin(), _objects.end(),
+                       [](const Entry& e) { return e.life.alive() && e.object->isAnimating(); });
 }
 
 void Juggler::purge() {

@@ -13,6 +13,9 @@ class Animatable {
   public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double seconds) = 0;
+    // Whether the next steps can change anything (a paused clip cannot): the frame loop sleeps
+    // while nothing on the juggler is animating.
+    virtual bool isAnimating() const { return true; }
 };
 
 // The animation clock: every frame of its Clock it advances the objects added to it. Objects
@@ -31,6 +34,8 @@ class Juggler {
     void remove(Animatable* object);
     bool contains(const Animatable* object) const;
     std::size_t size() const;
+    // Something added is animating.
+    bool isAnimating() const;
     // Removes everything (tests start afresh).
     void purge();
 

@@ -71,11 +71,6 @@ void MovieClip::advanceTime(double seconds) {
     if (completed) dispatchEventWith(COMPLETE);
 }
 
-void MovieClip::dispose() {
-    Juggler::main().remove(this);
-    Image::dispose();
-}
-
 bool MovieClip::getTweenValue(std::string_view property, double& out) const {
     if (property == "currentFrame") {
         out = _current;

@@ -43,7 +43,7 @@ class MovieClip : public Image, public Animatable {
     void setCurrentFrame(int frame);
 
     void advanceTime(double seconds) override;
-    void dispose() override;
+    bool isAnimating() const override { return _playing && _fps > 0 && !_frames.empty(); }
 
     // Adds "currentFrame" (whole frames, cut towards zero) to the tweenable properties.
     bool getTweenValue(std::string_view property, double& out) const override;

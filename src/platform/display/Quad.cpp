@@ -11,12 +11,14 @@ Quad::Quad(double width, double height, std::uint32_t color)
 }
 
 void Quad::setColor(std::uint32_t rgb) {
-    _colors.fill(rgb & 0xffffff);
+    QuadColors c;
+    c.fill(rgb & 0xffffff);
+    changeTo(_colors, c);
 }
 
 void Quad::setSize(double width, double height) {
-    _width = std::max(0.0, width);
-    _height = std::max(0.0, height);
+    changeTo(_width, std::max(0.0, width));
+    changeTo(_height, std::max(0.0, height));
 }
 
 std::optional<Rectangle> Quad::contentBounds(const Matrix& toSpace) const {

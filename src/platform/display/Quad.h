@@ -18,7 +18,7 @@ class Quad : public DisplayObject {
     void setColor(std::uint32_t rgb);
     // Corners 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
     std::uint32_t vertexColor(int corner) const { return _colors[corner & 3]; }
-    void setVertexColor(int corner, std::uint32_t rgb) { _colors[corner & 3] = rgb & 0xffffff; }
+    void setVertexColor(int corner, std::uint32_t rgb) { changeTo(_colors[corner & 3], rgb & 0xffffff); }
 
     // The rectangle's own size, unscaled.
     double naturalWidth() const { return _width; }

@@ -18,14 +18,21 @@ class StageObserver {
 // The root of the display tree, sized in design units.
 class Stage : public DisplayObjectContainer {
   public:
-    Stage(double width, double height) : _stageWidth(width), _stageHeight(height) {}
+    Stage(double width, double height) : _stageWidth(width), _stageHeight(height) { _isStage = true; }
     ~Stage() override;
 
     double stageWidth() const { return _stageWidth; }
     double stageHeight() const { return _stageHeight; }
-    void setStageSize(double w, double h) { _stageWidth = w, _stageHeight = h; }
+    void setStageSize(double w, double h) { changeTo(_stageWidth, w), changeTo(_stageHeight, h); }
     unsigned color() const { return _color; }
-    void setColor(unsigned rgb) { _color = rgb; }
+    void setColor(unsigned rgb) { changeTo(_color, rgb); }
+
+    // Something on the stage changed since the last frame drawn (the frame loop skips drawing
+    // otherwise). The stage starts out needing a frame.
+    bool requiresRedraw() const { return _requiresRedraw; }
+    void setRequiresRedraw() { _requiresRedraw = true; }
+    // The frame loop drew what is there.
+    void clearRequiresRedraw() { _requiresRedraw = false; }
 
     void addObserver(StageObserver* o);
     void removeObserver(StageObserver* o);
@@ -41,6 +48,7 @@ class Stage : public DisplayObjectContainer {
 
     double _stageWidth, _stageHeight;
     unsigned _color = 0x000000;
+    bool _requiresRedraw = true;
     std::vector<StageObserver*> _observers;
 };
 

@@ -18,7 +18,13 @@ std::uint64_t nextVersion() {
     static std::uint64_t v = 0;
     return ++v;
 }
+
+std::uint64_t g_pixelGeneration = 0;
 }  // namespace
+
+std::uint64_t TexturePage::pixelGeneration() {
+    return g_pixelGeneration;
+}
 
 TexturePage::TexturePage(SDL_Surface* surface, std::string name)
     : _name(std::move(name)), _version(nextVersion()) {
@@ -90,6 +96,7 @@ void TexturePage::adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer) {
 }
 
 void TexturePage::markDirty() {
+    ++g_pixelGeneration;
     for (auto& c : _copies) c.stale = true;
     _opaque.reset();
     _version = nextVersion();
@@ -115,6 +122,7 @@ bool TexturePage::isOpaque() {
 }
 
 void TexturePage::release() {
+    if (!_released) ++g_pixelGeneration;
     for (auto& c : _copies) SDL_DestroyTexture(c.texture);
     _copies.clear();
     if (_surface) SDL_FreeSurface(_surface);

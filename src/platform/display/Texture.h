@@ -46,6 +46,9 @@ class TexturePage {
     // Changes whenever the pixels do (and differs between pages): a key for derived copies.
     std::uint64_t version() const { return _version; }
 
+    // Changes whenever any page's pixels do (the frame loop redraws then).
+    static std::uint64_t pixelGeneration();
+
     // A renderer is going away (SDL frees its textures with it): drop our handles on it.
     static void forgetRenderer(SDL_Renderer* renderer);
 

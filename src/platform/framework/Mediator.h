@@ -24,6 +24,8 @@ class Mediator : public Trackable {
     virtual void onRemove() {}
 
     DisplayObject* viewComponent() const { return _view.get(); }
+    // The view is there and not disposed.
+    bool isViewLive() const { return _view && !_view->isDisposed(); }
 
   protected:
     Context& context() { return *_context; }
@@ -35,11 +37,20 @@ class Mediator : public Trackable {
         return injector().get<T>();
     }
 
-    // Bus listener, removed with the mediator.
+    // Bus listener, removed with the mediator. It is not called once the view has been
+    // disposed: the mediator of a view that left the display stays until the frame ends, and
+    // must not act on what is left of its view meanwhile.
     template <class T, class E>
     void addContextListener(const std::string& type, void (T::*method)(E&)) {
-        eventDispatcher().addEventListener(type, static_cast<T*>(this), method);
-        remember(_contextKeys, type, ListenerKey::of(static_cast<T*>(this), method));
+        T* self = static_cast<T*>(this);
+        const ListenerKey key = ListenerKey::of(self, method);
+        eventDispatcher().on<E>(
+            type, key,
+            [self, method](E& e) {
+                if (self->isViewLive()) (self->*method)(e);
+            },
+            self);
+        remember(_contextKeys, type, key);
     }
     template <class T, class E>
     void removeContextListener(const std::string& type, void (T::*method)(E&)) {

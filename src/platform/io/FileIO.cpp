@@ -104,4 +104,48 @@ bool FileIO::writeFileAtomic(const fs::path& path, const void* data, std::size_t
     return true;
 }
 
+bool FileIO::appendFile(const fs::path& path, const std::string& text, std::string& error,
+                        std::size_t rollOverBytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    struct stat st {};
+    if (rollOverBytes > 0 && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) >= rollOverBytes) {
+        fs::path old = path;
+        old += ".old";
+        if (::rename(path.c_str(), old.c_str()) != 0) {
+            error = errnoText("cannot roll over", path);
+            return false;
+        }
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errnoText("cannot open", path);
+        return false;
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errnoText("cannot write", path);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = errnoText("cannot finish", path);
+        return false;
+    }
+    return true;
+}
+
+bool FileIO::isFile(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace plat

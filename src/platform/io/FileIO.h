@@ -25,6 +25,13 @@ class FileIO {
     static bool writeFileAtomic(const std::filesystem::path& path, const Bytes& bytes, std::string& error) {
         return writeFileAtomic(path, bytes.data(), bytes.size(), error);
     }
+    // Adds the text at the end of the file, creating it (and missing parent folders). A file
+    // that has grown to `rollOverBytes` or more is first renamed to "<path>.old" (replacing an
+    // older one), so a log that is only ever appended to stays bounded; 0 never rolls over.
+    static bool appendFile(const std::filesystem::path& path, const std::string& text, std::string& error,
+                           std::size_t rollOverBytes = 0);
+    // A regular file is there.
+    static bool isFile(const std::filesystem::path& path);
 };
 
 }  // namespace plat

@@ -2,8 +2,8 @@
 
 namespace plat {
 
-FramePump::FramePump(Clock& clock, std::function<void()> fn, const Trackable* life)
-    : _clock(clock), _fn(std::move(fn)), _life(life) {}
+FramePump::FramePump(Clock& clock, std::function<void()> fn, const Trackable* life, std::function<bool()> busy)
+    : _clock(clock), _fn(std::move(fn)), _busy(std::move(busy)), _life(life) {}
 
 FramePump::~FramePump() {
     detach();
@@ -11,7 +11,7 @@ FramePump::~FramePump() {
 
 void FramePump::ensure() {
     if (_id && _clock.hasFrameHandler(_id)) return;
-    _id = _clock.addFrameHandler([this](double) { _fn(); }, this, _life);
+    _id = _clock.addFrameHandler([this](double) { _fn(); }, this, _life, _busy);
 }
 
 void FramePump::detach() {

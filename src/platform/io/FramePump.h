@@ -11,7 +11,8 @@ namespace plat {
 // the clock dropped its handlers (tests reset the clock between cases).
 class FramePump {
   public:
-    FramePump(Clock& clock, std::function<void()> fn, const Trackable* life);
+    // `busy` as for Clock::addFrameHandler: without it the pump needs every frame while attached.
+    FramePump(Clock& clock, std::function<void()> fn, const Trackable* life, std::function<bool()> busy = {});
     ~FramePump();
     FramePump(const FramePump&) = delete;
     FramePump& operator=(const FramePump&) = delete;
@@ -23,6 +24,7 @@ class FramePump {
   private:
     Clock& _clock;
     std::function<void()> _fn;
+    std::function<bool()> _busy;
     const Trackable* _life;
     CallId _id = 0;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/LoopWake.h"
 #include "platform/io/Folders.h"
 #include "platform/sound/SoundMix.h"
 
@@ -95,6 +96,7 @@ void SdlSoundBackend::onChannelFinished(int channel) {
     if (slot.handle == kNoChannel) return;  // a halt of ours
     self->_ended.push_back(slot.handle);
     slot.handle = kNoChannel;
+    wakeFrameLoop();
 }
 
 void SdlSoundBackend::effect(int, void* stream, int len, void* udata) {
@@ -129,8 +131,11 @@ void SdlSoundBackend::work() {
             done.chunk = Mix_LoadWAV_RW(rw, 1);
             if (!done.chunk) done.error = "cannot decode " + job.path + ": " + Mix_GetError();
         }
-        std::lock_guard<std::mutex> lock(_jobMutex);
-        _done.push_back(std::move(done));
+        {
+            std::lock_guard<std::mutex> lock(_jobMutex);
+            _done.push_back(std::move(done));
+        }
+        wakeFrameLoop();
     }
     // SDL keeps per-thread error text; only its own threads free it by themselves.
     SDL_TLSCleanup();

@@ -7,7 +7,7 @@ namespace plat {
 
 SoundBackend::SoundBackend(Clock& clock, int maxChannels)
     : _pump(
-          clock, [this] { pump(); }, this),
+          clock, [this] { pump(); }, this, [this] { return hasWork(); }),
       _maxChannels(std::max(1, maxChannels)) {
     _pump.ensure();
 }
@@ -54,6 +54,13 @@ void SoundBackend::unload(SoundId sound) {
     }
     _sounds.erase(it);
     freeSound(sound);
+}
+
+bool SoundBackend::hasWork() const {
+    // Loads and channel ends of other threads wake the loop themselves; these are our own.
+    if (!_notices.empty()) return true;
+    return std::any_of(_sounds.begin(), _sounds.end(),
+                       [](const auto& s) { return s.second.state == SoundRecord::State::Loading; });
 }
 
 const SoundBackend::SoundRecord* SoundBackend::soundRecord(SoundId sound) const {

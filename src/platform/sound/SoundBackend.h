@@ -72,6 +72,8 @@ class SoundBackend : public Trackable {
 
     // Collects finished loads and channel ends and delivers their notices.
     void pump();
+    // Notices or loads are waiting (the frame loop does not sleep then).
+    bool hasWork() const;
 
     static double normaliseLevel(double level);
     static double normalisePan(double pan);

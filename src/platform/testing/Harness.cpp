@@ -69,10 +69,23 @@ Harness::Harness(const Options& options) {
     o.scaleMode = options.scaleMode;
     o.virtualClock = true;
     o.vsync = false;
+    o.checkSkippedFrames = true;
     _ok = _app.init(o);
 }
 
+namespace {
+std::function<void(std::uint64_t)>& staleFrameHandler() {
+    static std::function<void(std::uint64_t)> h;
+    return h;
+}
+}  // namespace
+
+void Harness::setStaleFrameHandler(std::function<void(std::uint64_t)> handler) {
+    staleFrameHandler() = std::move(handler);
+}
+
 Harness::~Harness() {
+    if (_app.staleSkips() > 0 && staleFrameHandler()) staleFrameHandler()(_app.staleSkips());
     _app.shutdown();
     TweenEngine::main().killAll();
     Juggler::main().purge();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 namespace plat::testing {
 
 // Runs the application in-process, headless, on the virtual clock: every step advances the
-// main clock by one 60 Hz frame and draws it. Touches and keys are injected in stage (design)
+// main clock by one 60 Hz frame and draws it when anything drawn changed. Frames the loop skips
+// are drawn all the same and compared with the last one (AppOptions::checkSkippedFrames), so
+// captures are always of the current picture and a change the display list missed is caught:
+// each is logged, and the harness hands the count to the stale-frame handler when it ends. Touches and keys are injected in stage (design)
 // coordinates through the same paths as real input. Starts from a fresh clock, tween engine and
 // animation clock.
 class Harness {
@@ -26,6 +30,9 @@ class Harness {
     Harness();
     explicit Harness(const Options& options);
     ~Harness();
+
+    // Called at the end of a harness that saw stale skipped frames (test support fails the test).
+    static void setStaleFrameHandler(std::function<void(std::uint64_t count)> handler);
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 

@@ -165,6 +165,7 @@ TextField::~TextField() = default;
 void TextField::invalidate(bool relayout) {
     if (relayout) _layoutDirty = true;
     _rasterDirty = true;
+    setRequiresRedraw();
 }
 
 void TextField::setText(std::string text) {
@@ -189,7 +190,10 @@ void TextField::setColor(std::uint32_t rgb) {
     rgb &= 0xffffff;
     if (rgb == _color) return;
     _color = rgb;
-    if (bakesColor()) invalidate(false);
+    if (bakesColor())
+        invalidate(false);
+    else
+        setRequiresRedraw();
 }
 
 void TextField::setBold(bool bold) {

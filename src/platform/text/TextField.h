@@ -64,7 +64,7 @@ class TextField : public DisplayObject {
         if (a != _hAlign) _hAlign = a, invalidate(false);
     }
     VAlign vAlign() const { return _vAlign; }
-    void setVAlign(VAlign a) { _vAlign = a; }
+    void setVAlign(VAlign a) { changeTo(_vAlign, a); }
     TextAutoSize autoSize() const { return _autoSize; }
     void setAutoSize(TextAutoSize mode);
     // Shrink-to-fit.

@@ -12,7 +12,7 @@ class TiledImage : public Quad {
 
     const TexturePtr& texture() const { return _texture; }
     double textureScale() const { return _scale; }
-    void setTextureScale(double s) { _scale = s > 0 ? s : 1; }
+    void setTextureScale(double s) { changeTo(_scale, s > 0 ? s : 1); }
     void setWidth(double w) override;
     void setHeight(double h) override;
 

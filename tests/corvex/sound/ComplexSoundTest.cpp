@@ -224,9 +224,10 @@ TEST_F(ComplexSoundTest, ResumeBeforeAnyPlayOnlyWarns) {
     EXPECT_TRUE(backend->plays().empty());
 }
 
-TEST_F(ComplexSoundTest, APauseDuringTheWaitThenAResumeStartsTheItemAtOnce) {
+TEST_F(ComplexSoundTest, APauseDuringTheWaitThenAResumeStartsTheItemAtOnceFromItsStoredPosition) {
     loaded(kA, 1000);
-    manager->createComplexSoundProperty("p", {kA}, 2, false, 0, 0, true, -1, -1, 500);
+    // Start time 200, transition wait 400, starting delay 500.
+    manager->createComplexSoundProperty("p", {kA}, 2, false, 400, 400, true, -1, -1, 500, 200);
     manager->createComplexSound("c", "p");
     manager->playComplexSound("c");
     run(100);
@@ -235,6 +236,7 @@ TEST_F(ComplexSoundTest, APauseDuringTheWaitThenAResumeStartsTheItemAtOnce) {
     run(1000);
     EXPECT_TRUE(backend->plays().empty());  // the wait was cancelled
     manager->resumeComplexSound("c");
+    // At once, from the stored position: 0, since the item never played (not its start time).
     ASSERT_EQ(backend->plays().size(), 1u);
     EXPECT_EQ(backend->plays()[0].startMs, 0);
 
@@ -246,6 +248,18 @@ TEST_F(ComplexSoundTest, APauseDuringTheWaitThenAResumeStartsTheItemAtOnce) {
     manager->resumeComplexSound("c");
     ASSERT_EQ(backend->plays().size(), 2u);
     EXPECT_EQ(backend->plays()[1].startMs, 300);
+
+    // It ends; the second pass waits 400 ms. Paused in that wait and resumed, it starts at once
+    // from the position the last pause stored, not from the start time.
+    run(700);
+    ASSERT_EQ(backend->plays()[1].state, PlayState::Ended);
+    run(200);
+    manager->pauseComplexSound("c");
+    run(1000);
+    EXPECT_EQ(backend->plays().size(), 2u);
+    manager->resumeComplexSound("c");
+    ASSERT_EQ(backend->plays().size(), 3u);
+    EXPECT_EQ(backend->plays()[2].startMs, 300);
 }
 
 TEST_F(ComplexSoundTest, ASecondPlayWhileAWaitIsPendingCancelsThatWait) {

@@ -109,7 +109,7 @@ TEST_F(SoundManagerTest, PlayingAFileThatFailedOrNeverLoadedKeepsNothing) {
     // Never loaded.
     int id = manager->playSimpleSound(kA);
     EXPECT_FALSE(manager->hasSimpleSound(id));
-    EXPECT_TRUE(log.contains("playSimpleSound | sound is not loaded, url: " + kA));
+    EXPECT_TRUE(log.contains("playSimpleSound: sound is not loaded, url: " + kA));
 
     // Failed.
     manager->loadSound(kB);
@@ -121,7 +121,7 @@ TEST_F(SoundManagerTest, PlayingAFileThatFailedOrNeverLoadedKeepsNothing) {
     EXPECT_TRUE(log.contains("sound failed to load, url: " + kB));
     EXPECT_EQ(backend->plays().size(), 0u);
 
-    // Waiting for a file that then fails: the record goes with a warning.
+    // Waiting for a file that then fails: the record goes, with a debug line.
     manager->loadSound(kMusic);
     id = manager->playSimpleSound(kMusic, 0, 999);
     EXPECT_TRUE(manager->hasSimpleSound(id));
@@ -129,14 +129,48 @@ TEST_F(SoundManagerTest, PlayingAFileThatFailedOrNeverLoadedKeepsNothing) {
     EXPECT_FALSE(manager->hasSimpleSound(id));
     EXPECT_TRUE(log.contains("simple sound dropped, id : " + std::to_string(id)));
 
-    // The manager stays usable and a failed path can be tried again.
+    // The manager stays usable.
+    loaded(kA, 300);
+    id = manager->playSimpleSound(kA);
+    EXPECT_TRUE(manager->isSimpleSoundPlaying(id));
+}
+
+// The path of a failed load stays entered: a second loadSound warns and loads nothing, and only
+// removeSound lets it load again.
+TEST_F(SoundManagerTest, AFailedPathStaysEnteredUntilRemoved) {
+    manager->loadSound(kB);
+    backend->failLoad(kB, "bad header");
+    manager->loadSound(kB);
+    EXPECT_EQ(backend->loadCount(kB), 1u);
+    EXPECT_TRUE(log.contains("loadSound | sound is already loaded, url: " + kB));
+    EXPECT_FALSE(manager->isSoundLoaded(kB));
+    manager->removeSound(kB);
+    EXPECT_TRUE(manager->isSoundFailed(kB));  // the failed mark stays
     manager->loadSound(kB);
     EXPECT_EQ(backend->loadCount(kB), 2u);
     backend->finishLoad(kB, 300);
     EXPECT_FALSE(manager->isSoundFailed(kB));
-    id = manager->playSimpleSound(kB);
+    const int id = manager->playSimpleSound(kB);
     EXPECT_TRUE(manager->isSimpleSoundPlaying(id));
     EXPECT_EQ(backend->playCount(kB), 1u);
+}
+
+// A load failure is one numbered WARNING line, the platform's error text; what it drops, and a
+// later play of the failed or an unknown file, are debug lines that take no number.
+TEST_F(SoundManagerTest, ALoadFailureIsTheOnlyNumberedWarning) {
+    manager->loadSound(kMusic);
+    manager->playSimpleSound(kMusic, 0, 3);
+    manager->playSimpleSound(kMusic);
+    backend->failLoad(kMusic, "no such file");
+    manager->playSimpleSound(kMusic);
+    manager->playSimpleSound(kA);
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.lines())
+        if (line.find("| WARNING") != std::string::npos) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_NE(warnings[0].find("| onSoundLoadedFailed | no such file"), std::string::npos);
+    EXPECT_TRUE(log.contains("simple sound dropped, id : 1"));
+    EXPECT_TRUE(log.contains("simple sound dropped, id : 2"));
 }
 
 // A 10 s file with 2 s fades, volume 0.8 in a group at 0.5.

@@ -108,6 +108,29 @@ TEST_F(Stream, BytesOfAnyOtherShapeAreLeftToTheGeneralDecoder) {
         EXPECT_FALSE(GameStateReader::read(std::span(rich).first(cut)));
 }
 
+TEST_F(Stream, BothReadersTakeTheFirstValueAndTellWhatFollowedIt) {
+    const auto rich = direct(test::richState());
+    std::vector<std::uint8_t> followed = rich;
+    followed.insert(followed.end(), {0x04, 0x05, 0x01});
+    std::size_t consumed = 0;
+    auto first = GameStateReader::readFirst(followed, consumed);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(consumed, rich.size());
+    EXPECT_EQ(direct(*first), rich);
+
+    auto fast = serializer.decode(followed);
+    EXPECT_TRUE(fast.clean()) << fast.summary();
+    EXPECT_EQ(fast.trailingBytes, 3u);
+    auto general = serializer.decodeThroughValues(followed);
+    EXPECT_TRUE(general.clean()) << general.summary();
+    EXPECT_EQ(general.trailingBytes, 3u);
+    EXPECT_EQ(direct(*general.state), rich);
+    // What does not read as a whole game state is still refused, whatever follows.
+    auto cut = serializer.decode(std::span(rich).first(rich.size() - 1));
+    EXPECT_FALSE(cut.isGameState);
+    EXPECT_EQ(serializer.decode(rich).trailingBytes, 0u);
+}
+
 // Damaged copies of a real record: whatever the direct reader takes, the general decoder must
 // take too, cleanly, with the same result. Nothing may crash or read out of bounds (the
 // sanitizer build runs this too).

@@ -106,6 +106,58 @@ TEST_F(SaveStore, LaterLaunchesKeepTheFirstVersionAndTheStoredState) {
     EXPECT_EQ(rows[0].version, "first");
 }
 
+// Row 1 holds one value at its start; whatever follows it (bytes appended, a record from another
+// build) does not cost the player the stored progress, nor is anything copied aside for it.
+TEST_F(SaveStore, ARecordFollowedByFurtherBytesLoadsAndTheNextSaveLeavesThemOut) {
+    std::vector<std::uint8_t> record;
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().setHighScore(3, 7, 1234);
+        launch.save();
+        record = *readRows(file()).at(0).gamestate;
+    }
+    plat::AmfClassRegistry registry;
+    CustomClassRegisterer().registerAll(registry);
+    GameStateSerializer serializer(registry);
+    // The same record as the general encoder writes it with a whole number stored as a double, as
+    // another build may: only the general decoder takes that shape.
+    plat::AmfValue tree = serializer.toAmf(*serializer.decode(record).state);
+    tree.asObject()->get("userModelData").asObject()->set("coins", 100.0);
+    const std::vector<std::uint8_t> otherBuild = plat::amf3Encode(tree).bytes;
+    auto followedBy = [](std::vector<std::uint8_t> bytes, const std::vector<std::uint8_t>& more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> stored;
+        std::size_t extra;
+    } cases[] = {
+        {"a few bytes appended", followedBy(record, {0x00, 0xFF, 0x13}), 3},
+        {"a second record", followedBy(record, record), record.size()},
+        {"another build's record and more", followedBy(otherBuild, {0x01, 0x01}), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::execSql(file(), "UPDATE application SET gamestate = ?1 WHERE id = 1", c.stored));
+        const int before = test::storedState(file()).state->userModelData->sessionCounter;
+        plat::Log::Capture log;
+        Launch launch(dir.path());
+        launch.load();
+        EXPECT_TRUE(log.contains(std::to_string(c.extra) + " bytes followed the game state")) << c.what;
+        EXPECT_TRUE(launch.db().keptCopies().empty());
+        EXPECT_TRUE(keptCopies().empty());
+        EXPECT_EQ(launch.user().getHighScore(3, 7), 1234);
+        EXPECT_EQ(launch.user().sessionCounter(), before + 1);
+        // The load's own saves wrote the record alone.
+        auto stored = test::storedState(file());
+        EXPECT_TRUE(stored.clean()) << stored.summary();
+        EXPECT_EQ(stored.trailingBytes, 0u);
+        EXPECT_EQ(stored.state->userModelData->sessionCounter, before + 1);
+    }
+}
+
 // A stored start counter at the top of its range (a damaged or edited save) stays there rather
 // than overflowing.
 TEST_F(SaveStore, AStartCounterAtItsLimitStaysThere) {

@@ -275,7 +275,7 @@ TEST_F(SoundModuleTest, AnEffectWhoseFileFailedPlaysNothingAndLeavesTheModuleUsa
     model().init(std::make_shared<SoundModelDataVO>());
     backend->failLoad("sounds/Freeze.mp3", "decoder error");
     send(SoundEvent::PLAY, "sounds/Freeze.mp3", 0.8);
-    EXPECT_TRUE(log.contains("playSimpleSound | sound failed to load, url: sounds/Freeze.mp3"));
+    EXPECT_TRUE(log.contains("playSimpleSound: sound failed to load, url: sounds/Freeze.mp3"));
     EXPECT_FALSE(log.contains("there is no simple sound"));
     send(SoundEvent::STOP, "sounds/Freeze.mp3");
     EXPECT_EQ(model().entry("sounds/Freeze.mp3")->soundManagerId, -1);

@@ -193,3 +193,39 @@ TEST_F(MediatorTest, ARemovalAfterTheClockDroppedTheCleanUpStillCleansUp) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BusPanel : Sprite {};
+struct BusPanelMed : MediatorOf<BusPanel> {
+    void onRegister() override { addContextListener("news", &BusPanelMed::onNews); }
+    void onNews(Event&) { g_log.push_back("news"); }
+};
+
+// A view taken off and disposed keeps its mediator until the frame ends; the bus must no
+// longer reach it through that mediator meanwhile.
+TEST_F(MediatorTest, ABusListenerIsNotCalledOnceItsViewIsDisposed) {
+    context.mediatorMap().mapView<BusPanel, BusPanelMed>();
+    auto kept = root->addChild(std::make_shared<BusPanel>());
+    auto gone = root->addChild(std::make_shared<BusPanel>());
+    Event news("news");
+    context.dispatch(news);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"news", "news"}));
+    g_log.clear();
+
+    gone->removeFromParent(true);
+    ASSERT_TRUE(context.mediatorMap().hasMediatorForView(*gone));
+    context.dispatch(news);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"news"}));
+
+    // Only taken off, not disposed: it still hears the bus until the frame ends.
+    g_log.clear();
+    kept->removeFromParent();
+    context.dispatch(news);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"news"}));
+    Clock::main().advance(16);
+    context.dispatch(news);
+    EXPECT_EQ(g_log.size(), 1u);
+}
+
+}  // namespace

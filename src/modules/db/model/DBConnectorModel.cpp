@@ -237,7 +237,11 @@ std::shared_ptr<GameStateDataVO> DBConnectorModel::getGameState() {
     const std::vector<std::uint8_t> bytes = _select->columnBlob(0);
     _select->reset();
     GameStateSerializer::ReadResult read = _serializer.decode(bytes);
-    if (!read.clean()) keepDamagedBytes(bytes, read.summary());
+    if (!read.clean())
+        keepDamagedBytes(bytes, read.summary());
+    else if (read.trailingBytes > 0)
+        log("row 1: " + std::to_string(read.trailingBytes) + " bytes followed the game state (of " +
+            std::to_string(bytes.size()) + "); the game goes on with the state, the next save leaves them out");
     return read.state;
 }
 

@@ -847,10 +847,12 @@ GameStateSerializer::ReadResult GameStateSerializer::fromAmf(const AmfValue& val
 
 GameStateSerializer::ReadResult GameStateSerializer::decode(std::span<const std::uint8_t> bytes) const {
     // What this store wrote reads directly; anything else goes through the general decoder.
-    if (auto state = GameStateReader::read(bytes)) {
+    std::size_t consumed = 0;
+    if (auto state = GameStateReader::readFirst(bytes, consumed)) {
         ReadResult result;
         result.state = std::move(state);
         result.isGameState = true;
+        result.trailingBytes = bytes.size() - consumed;
         return result;
     }
     return decodeThroughValues(bytes);
@@ -858,7 +860,9 @@ GameStateSerializer::ReadResult GameStateSerializer::decode(std::span<const std:
 
 GameStateSerializer::ReadResult GameStateSerializer::decodeThroughValues(
     std::span<const std::uint8_t> bytes) const {
-    auto decoded = plat::amf3Decode(bytes);
+    plat::Amf3DecodeOptions options;
+    options.allowTrailingBytes = true;
+    auto decoded = plat::amf3Decode(bytes, options);
     if (!decoded.ok()) {
         ReadResult result;
         result.state = std::make_shared<GameStateDataVO>();
@@ -867,7 +871,9 @@ GameStateSerializer::ReadResult GameStateSerializer::decodeThroughValues(
         return result;
     }
     // Every entry takes a byte at least; what the bytes hold once, with room to spare.
-    return fromAmf(decoded.value, 4 * bytes.size() + 4096);
+    ReadResult result = fromAmf(decoded.value, 4 * decoded.consumed + 4096);
+    result.trailingBytes = bytes.size() - decoded.consumed;
+    return result;
 }
 
 }  // namespace qm

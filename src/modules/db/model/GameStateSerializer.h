@@ -39,6 +39,9 @@ class GameStateSerializer {
         // What did not read as it should; the first few, with their total.
         std::vector<std::string> problems;
         std::size_t problemCount = 0;
+        // Bytes after the stored value, left unread (a record from another build, or bytes
+        // appended to it); no problem in themselves.
+        std::size_t trailingBytes = 0;
         bool clean() const { return isGameState && problemCount == 0; }
         std::string summary() const;
     };
@@ -46,7 +49,8 @@ class GameStateSerializer {
     // size of the bytes).
     ReadResult fromAmf(const plat::AmfValue& value,
                        std::size_t entryBudget = std::numeric_limits<std::size_t>::max()) const;
-    // Decode errors of the bytes themselves land in the problems, with isGameState false.
+    // Reads the one value at the start of the bytes. Decode errors of the bytes themselves land
+    // in the problems, with isGameState false.
     ReadResult decode(std::span<const std::uint8_t> bytes) const;
     // The same through the general AMF3 decoder and value tree (what decode does with bytes
     // this store did not write).

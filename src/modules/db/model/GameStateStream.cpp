@@ -457,9 +457,10 @@ class Reader {
             d.musicVolume = uinteger();
         });
         close(slot, Alias::GameState, s);
-        if (_pos != _in.size()) throw Unexpected{};
         return s;
     }
+
+    std::size_t position() const { return _pos; }
 
   private:
     struct Slot {
@@ -863,9 +864,19 @@ std::optional<std::vector<std::uint8_t>> GameStateWriter::write(const GameStateD
 }
 
 std::shared_ptr<GameStateDataVO> GameStateReader::read(std::span<const std::uint8_t> bytes) {
+    std::size_t consumed = 0;
+    auto state = readFirst(bytes, consumed);
+    return consumed == bytes.size() ? state : nullptr;
+}
+
+std::shared_ptr<GameStateDataVO> GameStateReader::readFirst(std::span<const std::uint8_t> bytes,
+                                                            std::size_t& consumed) {
+    consumed = 0;
     try {
         Reader reader(bytes);
-        return reader.gameState();
+        auto state = reader.gameState();
+        consumed = reader.position();
+        return state;
     } catch (const Unexpected&) {
         return nullptr;
     } catch (const std::bad_alloc&) {

@@ -26,8 +26,11 @@ class GameStateWriter {
 
 class GameStateReader {
   public:
-    // Null when the bytes are not of the exact shape (or are damaged).
+    // Null when the bytes, as a whole, are not of the exact shape (or are damaged).
     static std::shared_ptr<GameStateDataVO> read(std::span<const std::uint8_t> bytes);
+    // The record at the start of the bytes, whatever follows it; `consumed` tells where it ended.
+    static std::shared_ptr<GameStateDataVO> readFirst(std::span<const std::uint8_t> bytes,
+                                                      std::size_t& consumed);
 };
 
 }  // namespace qm

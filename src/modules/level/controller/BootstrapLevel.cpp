@@ -1,6 +1,7 @@
 #include "modules/level/controller/BootstrapLevel.h"
 
 #include "modules/level/controller/commands/ActivateDeactivatePauseCMD.h"
+#include "modules/level/controller/commands/BoardLeftCMD.h"
 #include "modules/level/controller/commands/CheckForPipeRewardCMD.h"
 #include "modules/level/controller/commands/CopyLevelCMD.h"
 #include "modules/level/controller/commands/CreateWorldCMD.h"
@@ -31,6 +32,7 @@
 #include "modules/level/controller/events/UnlockWorldEvent.h"
 #include "modules/level/controller/events/WorldEvent.h"
 #include "modules/pipe/controller/events/PipeEvent.h"
+#include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "platform/framework/CommandMap.h"
 
 namespace qm {
@@ -56,6 +58,7 @@ void BootstrapLevel::execute() {
     map.mapEvent<UpdateTimeCMD>(GameEngineTimerEvent::UPDATE_TIME);
     map.mapEvent<LevelFinishedCMD>(GameEngineEvent::LEVEL_COMPLETED);
     map.mapEvent<LevelFinishedCMD>(GameEngineEvent::LEVEL_QUIT);
+    map.mapEvent<BoardLeftCMD>(ScreenChangeEvent::CHANGE_SCREEN);
     map.mapEvent<RushModeActivatedCMD>(GameEngineEvent::RUSH_MODE_ACTIVATED);
     map.mapEvent<HurryUpStartCMD>(HurryUpEvent::START);
     map.mapEvent<ActivateDeactivatePauseCMD>(PauseEvent::TRIGGER);

@@ -441,11 +441,8 @@ bool GameEngineModel::areAllAvailableNodesFilled() const {
 void GameEngineModel::finishLevelOperations() {
     detach(WATER);
     detach(LEVEL);
-    // The replay and the undo's pending steps end with the run, so nothing of it reaches the
-    // next board.
-    detach(CYAN);
-    _pipeQueueForCyanOverlayAnims.clear();
-    _isCyanReplayActive = false;
+    // A cyan replay still running plays its remaining steps on the finished board (it ends when
+    // the board leaves, endCyanReplay); the undo's pending steps end with the run.
     cancelRunCalls();
     _isRushModeActivated = false;
     _isQuickFinishActive = false;
@@ -457,10 +454,19 @@ void GameEngineModel::finishLevelOperations() {
     // water once it ends.
     if (_isPaused) {
         _isPaused = false;
+        syncHandlers();
         if (_isFreezePowerUpActive && freezeTimer) freezeTimer->start();
     }
     HurryUpEvent stop(HurryUpEvent::STOP);
     dispatch(stop);
+}
+
+void GameEngineModel::endCyanReplay() {
+    // Only a finished run's replay: a live run's replay leads on to its rush water.
+    if (_isGameStarted) return;
+    detach(CYAN);
+    _pipeQueueForCyanOverlayAnims.clear();
+    _isCyanReplayActive = false;
 }
 
 void GameEngineModel::playAnimsInOrder() {
@@ -529,11 +535,12 @@ void GameEngineModel::startCyanReplay() {
 }
 
 void GameEngineModel::cyanOverlayFillTriggerer(plat::Event&) {
-    if (!_isGameStarted || !_isCyanReplayActive) return;
+    if (!_isCyanReplayActive) return;
     if (_pipeQueueForCyanOverlayAnims.empty()) {
         detach(CYAN);
         _isCyanReplayActive = false;
-        allCyanOverlayAnimsPlayed();
+        // After the finish the replay only ends: no water moves on a finished board.
+        if (_isGameStarted) allCyanOverlayAnimsPlayed();
         return;
     }
     CyanEntry entry = std::move(_pipeQueueForCyanOverlayAnims.front());
@@ -611,10 +618,16 @@ void GameEngineModel::onFreezeComplete(plat::Event&) {
     if (_freezeHoldsRush) {
         _freezeHoldsRush = false;
         _isRushModeActivated = true;
-        if (_isCyanReplayActive)
+        if (!_pipeQueueForCyanOverlayAnims.empty()) {
             startCyanReplay();
-        else
-            attach(WATER);
+            return;
+        }
+        // The queue is empty (the rush water runs, or the freeze came after the last entry and
+        // before the replay's closing tick): the water timer takes over. From the gap that is
+        // the water at its own rhythm; the replay's closing tick, which would have made it rush
+        // water, never comes.
+        _isCyanReplayActive = false;
+        attach(WATER);
         return;
     }
     attach(WATER);

@@ -51,6 +51,8 @@ class GameEngineModel : public plat::Trackable {
     void updatePipeStatusByType(const std::string& type, int rowIndex, int columnIndex,
                                 const std::optional<FilledFlags>& filledDirections, int filledInputDir);
     void finishLevelOperations();
+    // The board of a finished run has left: a cyan replay still playing on it stops.
+    void endCyanReplay();
     void playAnimsInOrder();
     int getNodeInputDirection(int rowIndex, int columnIndex) const;
     void checkForReward();
@@ -178,7 +180,7 @@ class GameEngineModel : public plat::Trackable {
     bool _isRewardCollected = false;
 
     bool _isPaused = false;
-    bool _isCyanReplayActive = false;  // from rush mode's start until the rush water starts
+    bool _isCyanReplayActive = false;  // from rush mode's start until the replay's closing tick
     bool _freezeHoldsRush = false;     // a freeze took rush mode off and gives it back at its end
     bool _wanted[3] = {false, false, false};
     bool _heard[3] = {false, false, false};

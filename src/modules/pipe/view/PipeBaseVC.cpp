@@ -605,24 +605,10 @@ void PipeBaseVC::activateInput(bool isActive) {
 
 void PipeBaseVC::dispose() {
     if (isDisposed()) return;
-    tweens().killTweensOf(_pipe.get());
-    for (auto& [side, clip] : _anims)
-        if (clip) clip->removeFromParent(true);
+    // The platform stops every tween, call and clip of the piece and its layers.
     _anims.clear();
     _pendingFills.clear();
     _redDic.clear();
-    plat::Clock::main().cancel(_highlightCall);
-    plat::Clock::main().cancel(_markerStartCall);
-    _basePipeLayer->removeChildren(true);
-    _waterLayer->removeChildren(true);
-    _overEffectLayer->removeChildren(true);
-    _pipe->removeChildren(true);
-    // The editor inputs are children of the view: the next line releases them.
-    removeChildren(true);
-    indexText1 = directionText1 = indexText2 = directionText2 = nullptr;
-    worldIdInput = levelIdInput = totalStarInput = nullptr;
-    // Delayed calls owned by the view (chain runs, marker starts) and its own tweens (wiggle) go
-    // with the base teardown.
     plat::Sprite::dispose();
 }
 

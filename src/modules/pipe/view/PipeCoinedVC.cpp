@@ -132,7 +132,6 @@ void PipeCoinedVC::onAnimComplete(int realDirection) {
 void PipeCoinedVC::dropPrize() {
     stopShine();
     if (_rewardAnim) {
-        plat::Juggler::main().remove(_rewardAnim.get());
         _rewardAnim->removeFromParent(true);
         _rewardAnim.reset();
     }
@@ -142,10 +141,5 @@ void PipeCoinedVC::dropPrize() {
     }
 }
 
-void PipeCoinedVC::dispose() {
-    if (isDisposed()) return;
-    dropPrize();
-    PipeBaseVC::dispose();
-}
 
 }  // namespace qm

@@ -16,7 +16,6 @@ class PipeCoinedVC : public PipeBaseVC {
 
     void initialize(IAssetModel& assetModel) override;
     void startAnimation(std::function<void()> callback = {}) override;
-    void dispose() override;
 
     void addPrize(const std::string& rewardType);
 

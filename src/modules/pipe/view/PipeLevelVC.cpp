@@ -261,10 +261,8 @@ void PipeLevelVC::releaseLock() {
 
 void PipeLevelVC::dispose() {
     if (isDisposed()) return;
+    // The lock may be tumbling on the stage, outside the piece.
     releaseLock();
-    for (auto* img : {&_starImage, &_godRays, &_fishIndicator, &_fishIndicatorText, &_perfectImage})
-        if (*img) (*img)->removeFromParent(true);
-    if (levelCountTf) levelCountTf->removeFromParent(true);
     PipeBaseVC::dispose();
 }
 

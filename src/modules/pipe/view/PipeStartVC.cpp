@@ -99,15 +99,13 @@ void PipeStartVC::releaseValve() {
     // Wherever it is: on the piece or flying at the top of the stage.
     if (auto v = _thrownValve.lock()) v->removeFromParent(true);
     _thrownValve.reset();
-    if (_valve) {
-        tweens().killTweensOf(_valve.get());
-        _valve->removeFromParent(true);
-    }
+    if (_valve) _valve->removeFromParent(true);
 }
 
 void PipeStartVC::dispose() {
     if (isDisposed()) return;
     _valveAnimActive = false;
+    // A thrown valve flies on the stage, outside the piece.
     releaseValve();
     PipeBaseVC::dispose();
 }

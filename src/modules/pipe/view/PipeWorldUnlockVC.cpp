@@ -109,9 +109,9 @@ void PipeWorldUnlockVC::playForward(int realDirection, bool instantFill) {
     }
     _water->setAlpha(1);
     playFillSound();
-    // Reports only when the stars held are exactly the stars needed (0 of 0 included, so the
-    // map's water can pass a gate that asks for nothing).
-    riseTo(targetHeight(), 1.5, 0, _userStars == totalStar);
+    // Reports whenever the stars held meet the stars needed, more than needed included: a
+    // bottle that stands full always lets the map's water pass.
+    riseTo(targetHeight(), 1.5, 0, _userStars >= totalStar);
 }
 
 void PipeWorldUnlockVC::riseTo(double height, double seconds, double delay, bool report) {
@@ -144,12 +144,10 @@ void PipeWorldUnlockVC::onWaterStep() {
 void PipeWorldUnlockVC::dropLabels() {
     for (auto* item : {&_worldTf, &_coinTf}) {
         if (!*item) continue;
-        tweens().killTweensOf(item->get());
         (*item)->removeFromParent(true);
         item->reset();
     }
     if (_star) {
-        tweens().killTweensOf(_star.get());
         _star->removeFromParent(true);
         _star.reset();
     }
@@ -237,21 +235,6 @@ void PipeWorldUnlockVC::addTextInput() {
     totalStarInput = makeInput("60", -60, 20, 60, "0-9", 3);
     worldIdInput = makeInput("1", 0, 20, 40, "0-9", 1);
     PipeBaseVC::addTextInput();
-}
-
-void PipeWorldUnlockVC::dispose() {
-    if (isDisposed()) return;
-    for (plat::DisplayObject* item :
-         {static_cast<plat::DisplayObject*>(_unlockContainer.get()),
-          static_cast<plat::DisplayObject*>(_worldTf.get()), static_cast<plat::DisplayObject*>(_coinTf.get()),
-          static_cast<plat::DisplayObject*>(_star.get()), static_cast<plat::DisplayObject*>(_water.get())})
-        if (item) tweens().killTweensOf(item);
-    dropLabels();
-    for (auto* img : {&_unlockImage, &_unlockImageText, &_tGlow, &_bGlow})
-        if (*img) (*img)->removeFromParent(true);
-    if (_unlockContainer) _unlockContainer->removeFromParent(true);
-    if (_water) _water->removeFromParent(true);
-    PipeBaseVC::dispose();
 }
 
 }  // namespace qm

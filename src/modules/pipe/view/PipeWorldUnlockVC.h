@@ -26,7 +26,6 @@ class PipeWorldUnlockVC : public PipeBaseVC {
     void addUnlockPop();
     void unlocked();
     void addTextInput() override;
-    void dispose() override;
 
     int totalStar = 0;
     int worldId = 0;

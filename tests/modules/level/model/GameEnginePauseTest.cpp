@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include "GameConfig.h"
 #include "modules/level/model/GameEngineModel.h"
 #include "modules/powerup/model/PowerUpTypes.h"
@@ -95,6 +98,27 @@ TEST_F(GameEnginePause, QuickFinishWaitsThenGoesOnWithAStepAtOnce) {
     advance(1000);
     EXPECT_EQ(recorder->events({"GameEvent_LevelComplete"}), (Strings{"GameEvent_LevelComplete(0)"}));
     (void)board;
+}
+
+// A turn that ends under the pause popup and completes the path: the build announces the path
+// at once, but the quick finish waits for the resume and then runs at once.
+TEST_F(GameEnginePause, APathCompletedDuringAPauseFinishesQuicklyAfterTheResume) {
+    auto& board = startLevel({"S0", "I0", "I1", "F0"});
+    advanceTo(4000);  // the start is full
+    pause(true);
+    recorder->clear();
+    board.turn(2, 0);
+    EXPECT_EQ(recorder->events(BusRecorder::engineTypes()),
+              (Strings{"PipeEvent_lockAllPipes", "GameEvent_EndNodeFinded"}));
+    EXPECT_FALSE(engine().isQuickFinishActive());
+    EXPECT_TRUE(silenceFor(5000).empty());
+    recorder->clear();
+    pause(false);
+    EXPECT_TRUE(engine().isQuickFinishActive());
+    advance(2000);
+    EXPECT_EQ(stampedFrom({"PipeEvent_fillPipe", "GameEvent_LevelComplete"}),
+              (Strings{"@9000 PipeEvent_fillPipe(1,0,U)", "@9500 PipeEvent_fillPipe(2,0,U)",
+                       "@10000 PipeEvent_fillPipe(3,0,U)", "@10500 GameEvent_LevelComplete(0)"}));
 }
 
 TEST_F(GameEnginePause, AResumeAfterTheFinishFilledLeavesTheClockStopped) {
@@ -195,24 +219,54 @@ TEST_F(GameEnginePause, FreezeDuringTheReplayHoldsItAndGivesRushModeBack) {
     EXPECT_EQ(recorder->events({"PipeEvent_cyanAnim"}), (Strings{"PipeEvent_cyanAnim(1,0,U)"}));
 }
 
-TEST_F(GameEnginePause, FreezeEndingInTheReplayGapStartsTheRushWaterAndAPauseHoldsIt) {
+// A freeze that ends after the replay's last entry and before its closing tick finds the queue
+// empty: rush mode comes back with the water timer's handler, so the water goes on at its own
+// rhythm (every third second) with its cyan flashes; the 500 ms rush water never starts.
+TEST_F(GameEnginePause, FreezeEndingInTheReplayGapGivesTheWaterTimerBack) {
     rushWithThreeFilledSteps();
     advanceTo(10500);
+    ASSERT_TRUE(engine().isCyanReplayActive());
     usePowerUp(PowerUpTypes::FREEZE);
     recorder->clear();
-    advanceTo(15550);
-    // The replay was over but for its closing tick: that tick starts the rush water.
-    EXPECT_EQ(stampedFrom({"PipeEvent_fillPipe", "PowerupEvent_Deactivated"}),
-              (Strings{"@15500 PowerupEvent_Deactivated(0)", "@15550 PipeEvent_fillPipe(3,0,U)"}));
-    EXPECT_EQ(engine().waterInterval(), 1u);
-    advanceTo(15700);
+    advanceTo(18000);
+    // The water timer's count stood at 9 since 10 s: ticks 10 and 11 at 16 and 17 s, tick 12 acts.
+    EXPECT_EQ(stampedFrom({"PipeEvent_fillPipe", "PipeEvent_cyanAnim", "PowerupEvent_Deactivated"}),
+              (Strings{"@15500 PowerupEvent_Deactivated(0)", "@18000 PipeEvent_fillPipe(3,0,U)",
+                       "@18000 PipeEvent_cyanAnim(3,0,U)"}));
+    EXPECT_TRUE(engine().isRushModeActivated());
+    EXPECT_FALSE(engine().isCyanReplayActive());
+    EXPECT_FALSE(engine().isCyanTimerHeard());
+    EXPECT_EQ(engine().waterInterval(), 3u);
+    advanceTo(19000);
     pause(true);
     EXPECT_TRUE(silenceFor(5000).empty());
     pause(false);
     recorder->clear();
-    advanceTo(21050);
-    // (3,0) filled under the popup; the rush water goes on at its own 500 ms rhythm.
-    EXPECT_EQ(stampedFrom({"PipeEvent_fillPipe"}), (Strings{"@21050 PipeEvent_fillPipe(4,0,U)"}));
+    advanceTo(27000);
+    // Tick 13 came at 19 s; the ticks of the pause are lost; 14 and 15 come at 25 and 26 s, and
+    // 15 fills (4,0): the level goes on.
+    EXPECT_EQ(stampedFrom({"PipeEvent_fillPipe"}), (Strings{"@26000 PipeEvent_fillPipe(4,0,U)"}));
+}
+
+// A freeze during the rush water (the replay is over): when it ends the water runs on at the
+// rush water's 500 ms rhythm, else the level would hang.
+TEST_F(GameEnginePause, FreezeDuringTheRushWaterGivesTheRushWaterBack) {
+    rushWithThreeFilledSteps();
+    advanceTo(11300);
+    ASSERT_FALSE(engine().isCyanReplayActive());
+    ASSERT_EQ(engine().waterInterval(), 1u);
+    usePowerUp(PowerUpTypes::FREEZE);
+    EXPECT_FALSE(engine().isRushModeActivated());
+    EXPECT_TRUE(silenceFor(5000) == Strings{"PowerupEvent_Deactivated(0)"});
+    EXPECT_TRUE(engine().isRushModeActivated());
+    EXPECT_TRUE(engine().isWaterTimerHeard());
+    recorder->clear();
+    advanceTo(17700);
+    // (5,0) fills from 16.6 s; at 17.6 s the water is stuck at the crossways piece: the rush
+    // failure.
+    EXPECT_EQ(stampedFrom({"PipeEvent_fillPipe", "PipeEvent_explode", "GameEvent_LevelComplete"}),
+              (Strings{"@16600 PipeEvent_fillPipe(5,0,U)", "@17100 PipeEvent_fillPipe(5,0,U)",
+                       "@17600 PipeEvent_explode(5,0)", "@17600 GameEvent_LevelComplete(1)"}));
 }
 
 TEST_F(GameEnginePause, TimeDuringAFreezeMovesTheWaterAndAPauseHoldsBoth) {
@@ -463,13 +517,18 @@ namespace qm {
 namespace {
 
 // Every state of a run, paused: ten seconds of clock raise no engine event, and after the
-// resume the run goes on.
+// resume the run carries on from where it stood, at its own rhythm: `next` are the first of the
+// water's (and the replay's, the freeze's, the undo's and the finish's) events after the resume.
 struct PauseMatrixCase {
     const char* state;
     unsigned totalTime;
     std::vector<std::string> board;
     std::function<void(test::EngineFixture&)> reach;
+    std::vector<std::string> next;
 };
+void PrintTo(const PauseMatrixCase& c, std::ostream* os) {
+    *os << c.state;
+}
 
 class PauseMatrix : public ::testing::TestWithParam<PauseMatrixCase>, public test::EngineFixture {};
 
@@ -483,56 +542,84 @@ TEST_P(PauseMatrix, HoldsEverythingAndResumes) {
     advance(10000);
     EXPECT_TRUE(recorder->events(test::BusRecorder::engineTypes()).empty())
         << ::testing::PrintToString(recorder->lines());
-    pause(false);
     recorder->clear();
+    pause(false);
     advance(6000);  // long enough for a freeze paused at its start to run out
-    EXPECT_FALSE(recorder->events(test::BusRecorder::engineTypes()).empty());
+    std::vector<std::string> seen =
+        recorder->stamped({"PipeEvent_fillPipe", "PipeEvent_cyanAnim", "PipeEvent_EmptyPipe",
+                           "GameEvent_LevelComplete", "PowerupEvent_Deactivated"});
+    seen.resize(std::min(seen.size(), c.next.size()));
+    EXPECT_EQ(seen, c.next);
 }
 
 const std::vector<std::string> kRun = {"S0", "I0", "I0", "I0", "I0", "I0", "I1", "F0"};
 const std::vector<std::string> kSolved = {"S0", "I0", "I0", "I0", "F0"};
 
-INSTANTIATE_TEST_SUITE_P(
-    States, PauseMatrix,
-    ::testing::Values(PauseMatrixCase{"running", 90, kRun, [](auto& f) { f.advanceTo(4000); }},
-                      PauseMatrixCase{"warned", 90, {"S0", "I1", "F0"}, [](auto& f) { f.advanceTo(6500); }},
-                      PauseMatrixCase{"quick_finish", 90, kSolved, [](auto& f) { f.advanceTo(700); }},
-                      PauseMatrixCase{"rush_replay", 10, kRun, [](auto& f) { f.advanceTo(10200); }},
-                      PauseMatrixCase{"rush_gap", 10, kRun, [](auto& f) { f.advanceTo(10500); }},
-                      PauseMatrixCase{"rush_water", 10, kRun, [](auto& f) { f.advanceTo(11300); }},
-                      PauseMatrixCase{"freeze", 90, kRun,
-                                      [](auto& f) {
-                                          f.advanceTo(4000);
-                                          f.usePowerUp(PowerUpTypes::FREEZE);
-                                          f.advance(1500);
-                                      }},
-                      PauseMatrixCase{"freeze_in_rush", 10, kRun,
-                                      [](auto& f) {
-                                          f.advanceTo(10200);
-                                          f.usePowerUp(PowerUpTypes::FREEZE);
-                                      }},
-                      PauseMatrixCase{"time_during_freeze", 90, kRun,
-                                      [](auto& f) {
-                                          f.advanceTo(4000);
-                                          f.usePowerUp(PowerUpTypes::FREEZE);
-                                          f.advance(1000);
-                                          f.usePowerUp(PowerUpTypes::ADDITIONAL_TIME);
-                                      }},
-                      PauseMatrixCase{"undo_emptying", 90, kRun,
-                                      [](auto& f) {
-                                          f.advanceTo(13000);
-                                          f.usePowerUp(PowerUpTypes::UNDO);
-                                          f.advance(100);
-                                      }},
-                      PauseMatrixCase{"quick_finish_in_rush",
-                                      10,
-                                      {"S0", "I0", "I0", "I1", "F0"},
-                                      [](auto& f) {
-                                          f.advanceTo(10200);
-                                          f.board->turn(3, 0);
-                                          f.advance(200);
-                                      }}),
-    [](const ::testing::TestParamInfo<PauseMatrixCase>& info) { return std::string(info.param.state); });
+// Times: the level clock and the water timer tick on the whole second from the start; the replay
+// timer every 150 ms from rush mode's start (10 s); the rush water every 500 ms from 10.6 s. The
+// ticks of the pause are lost, the counts keep their values.
+const std::vector<PauseMatrixCase> kPauseCases = {
+    // Water count 4 at the pause: 5 at 15 s, 6 at 16 s acts.
+    {"running", 90, kRun, [](auto& f) { f.advanceTo(4000); }, {"@16000 PipeEvent_fillPipe(1,0,U)"}},
+    // Warned at 6 s; the next acting tick (9, at 19 s) still fills nothing: the failure.
+    {"warned", 90, {"S0", "I1", "F0"}, [](auto& f) { f.advanceTo(6500); },
+     {"@19000 GameEvent_LevelComplete(1)"}},
+    // (1,0) reported under the popup; the resume's water step goes on with (2,0) at once.
+    {"quick_finish", 90, kSolved, [](auto& f) { f.advanceTo(700); },
+     {"@10700 PipeEvent_fillPipe(2,0,U)", "@11200 PipeEvent_fillPipe(3,0,U)", "@11700 PipeEvent_fillPipe(4,0,U)",
+      "@12200 GameEvent_LevelComplete(0)"}},
+    {"rush_replay", 10, kRun, [](auto& f) { f.advanceTo(10200); },
+     {"@20350 PipeEvent_cyanAnim(1,0,U)", "@20500 PipeEvent_cyanAnim(2,0,U)", "@20650 PipeEvent_fillPipe(3,0,U)"}},
+    {"rush_gap", 10, kRun, [](auto& f) { f.advanceTo(10500); },
+     {"@20650 PipeEvent_fillPipe(3,0,U)", "@20650 PipeEvent_cyanAnim(3,0,U)", "@21150 PipeEvent_fillPipe(4,0,U)"}},
+    {"rush_water", 10, kRun, [](auto& f) { f.advanceTo(11300); },
+     {"@21600 PipeEvent_fillPipe(5,0,U)", "@21600 PipeEvent_cyanAnim(5,0,U)"}},
+    // One freeze tick and half of the next done: four more from the resume, a second apart.
+    {"freeze", 90, kRun,
+     [](auto& f) {
+         f.advanceTo(4000);
+         f.usePowerUp(PowerUpTypes::FREEZE);
+         f.advance(1500);
+     },
+     {"@19500 PowerupEvent_Deactivated(0)", "@21000 PipeEvent_fillPipe(1,0,U)"}},
+    {"freeze_in_rush", 10, kRun,
+     [](auto& f) {
+         f.advanceTo(10200);
+         f.usePowerUp(PowerUpTypes::FREEZE);
+     },
+     {"@25200 PowerupEvent_Deactivated(0)", "@25300 PipeEvent_cyanAnim(1,0,U)", "@25450 PipeEvent_cyanAnim(2,0,U)"}},
+    {"time_during_freeze", 90, kRun,
+     [](auto& f) {
+         f.advanceTo(4000);
+         f.usePowerUp(PowerUpTypes::FREEZE);
+         f.advance(1000);
+         f.usePowerUp(PowerUpTypes::ADDITIONAL_TIME);
+     },
+     {"@17000 PipeEvent_fillPipe(1,0,U)", "@19000 PowerupEvent_Deactivated(0)", "@20000 PipeEvent_fillPipe(2,0,U)"}},
+    // Steps 2 and 1 still to empty, 200.1 ms and 500.1 ms after the resume; the water refills
+    // from the start at the next acting tick.
+    {"undo_emptying", 90, kRun,
+     [](auto& f) {
+         f.advanceTo(13000);
+         f.usePowerUp(PowerUpTypes::UNDO);
+         f.advance(100);
+     },
+     {"@23300.1 PipeEvent_EmptyPipe(2,0,U)", "@23600.1 PipeEvent_EmptyPipe(1,0,U)", "@26000 PipeEvent_fillPipe(1,0,U)"}},
+    {"quick_finish_in_rush",
+     10,
+     {"S0", "I0", "I0", "I1", "F0"},
+     [](auto& f) {
+         f.advanceTo(10200);
+         f.board->turn(3, 0);
+         f.advance(200);
+     },
+     {"@20400 PipeEvent_fillPipe(4,0,U)", "@20400 PipeEvent_cyanAnim(4,0,U)", "@20500 PipeEvent_cyanAnim(2,0,U)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, PauseMatrix, ::testing::ValuesIn(kPauseCases),
+                         [](const ::testing::TestParamInfo<PauseMatrixCase>& info) {
+                             return std::string(info.param.state);
+                         });
 
 }  // namespace
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "GameConfig.h"
 
 #include "modules/level/model/GameEngineModel.h"
+#include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "support/EngineHarness.h"
 
 namespace qm {
@@ -243,7 +244,8 @@ TEST_F(GameEngineTimeline, SkipRestartAndQuitEndTheRunFromAnyState) {
     for (const std::string& how : {std::string("skip"), std::string("restart"), std::string("quit")}) {
         SCOPED_TRACE(how);
         startLevel({"S0", "I0", "I0", "I0", "I1", "F0"}, 10);
-        advanceTo(now() + 10300);  // inside the rush replay
+        const double t0 = now();
+        advanceTo(t0 + 10300);  // inside the rush replay: entries 0 and 1 played
         ASSERT_TRUE(engine().isCyanReplayActive());
         if (how == "skip") {
             GameEngineEvent e(GameEngineEvent::SKIP_LEVEL);
@@ -260,8 +262,54 @@ TEST_F(GameEngineTimeline, SkipRestartAndQuitEndTheRunFromAnyState) {
         EXPECT_FALSE(engine().isGameStarted());
         recorder->clear();
         advance(10000);
-        EXPECT_TRUE(recorder->events(test::BusRecorder::engineTypes()).empty());
+        // The replay plays its last entry on the finished board; no water moves, nothing fails.
+        EXPECT_EQ(recorder->events(test::BusRecorder::engineTypes()),
+                  (Strings{"SoundEvent_Play(sounds/Rush_Effect.mp3)", "PipeEvent_cyanAnim(2,0,U)"}));
+        EXPECT_FALSE(engine().isCyanReplayActive());
+        EXPECT_FALSE(engine().isWaterTimerHeard());
     }
+}
+
+// The level clock runs out during the quick finish, and the fills then complete the level while
+// the replay is still flashing the water already in the pipes.
+TEST_F(GameEngineTimeline, ASuccessDuringTheRushReplayLetsTheReplayPlayOut) {
+    auto& board = startLevel({"S0", "I0", "I0", "I0", "I0", "I0", "I1", "F0"}, 19, 100);
+    advanceTo(19000);
+    ASSERT_TRUE(engine().isRushModeActivated());
+    ASSERT_EQ(engine().lastFilledPipeStep(), 5);
+    advanceTo(19200);  // entry 0 flashed at 19.15 s
+    recorder->clear();
+    board.turn(6, 0);  // the path is complete: (6,0) and the finish fill 100 ms apart
+    advanceTo(21000);
+    EXPECT_EQ(recorder->stamped({"GameEvent_LevelComplete", "PipeEvent_cyanAnim", "PipeEvent_fillPipe"}),
+              (Strings{"@19200 PipeEvent_fillPipe(6,0,U)", "@19200 PipeEvent_cyanAnim(6,0,U)",
+                       "@19300 PipeEvent_cyanAnim(1,0,U)", "@19300 PipeEvent_fillPipe(7,0,U)",
+                       "@19300 PipeEvent_cyanAnim(7,0,U)", "@19400 GameEvent_LevelComplete(0)",
+                       "@19450 PipeEvent_cyanAnim(2,0,U)", "@19600 PipeEvent_cyanAnim(3,0,U)",
+                       "@19750 PipeEvent_cyanAnim(4,0,U)", "@19900 PipeEvent_cyanAnim(5,0,U)"}));
+    EXPECT_FALSE(engine().isCyanReplayActive());
+}
+
+// The board goes with every screen change: what is left of a finished run's replay stops there,
+// so nothing flashes on the next screen's pieces. A live run's replay is not touched.
+TEST_F(GameEngineTimeline, AScreenChangeEndsTheReplayOfAFinishedRunOnly) {
+    startLevel({"S0", "I0", "I0", "I0", "I1", "F0"}, 10);
+    advanceTo(10200);
+    ScreenChangeEvent menu(ScreenChangeEvent::CHANGE_SCREEN, "ScreenList_MainMenu");
+    context.dispatch(menu);
+    EXPECT_TRUE(engine().isCyanReplayActive());
+    recorder->clear();
+    advanceTo(10300);
+    EXPECT_EQ(recorder->events({"PipeEvent_cyanAnim"}), (Strings{"PipeEvent_cyanAnim(1,0,U)"}));
+
+    GameEngineEvent quit(GameEngineEvent::LEVEL_QUIT);
+    context.dispatch(quit);
+    context.dispatch(menu);
+    EXPECT_FALSE(engine().isCyanReplayActive());
+    EXPECT_FALSE(engine().isCyanTimerHeard());
+    recorder->clear();
+    advance(5000);
+    EXPECT_TRUE(recorder->events(test::BusRecorder::engineTypes()).empty());
 }
 
 }  // namespace

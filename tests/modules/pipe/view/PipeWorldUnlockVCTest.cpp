@@ -38,19 +38,20 @@ struct PipeWorldUnlockVCTest : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(PipeWorldUnlockVCTest, AnimatedFillRisesToTheShareOfStarsAndReportsOnlyAnExactMatch) {
+TEST_F(PipeWorldUnlockVCTest, AnimatedFillRisesToTheShareOfStarsAndReportsWhenTheStarsAreMet) {
     struct Case {
         int need, have;
         double height;
         bool reports;
     };
-    // A gate asking for no star shows no water, whatever the player holds; with no star held it
-    // still reports (0 of 0 is an exact match), so the map's water passes it.
+    // Stars met, exactly or with more than needed, report, so the map's water passes the gate.
+    // A gate asking for no star shows no water, whatever the player holds, and counts as met.
     for (const Case& c : std::vector<Case>{{60, 45, 90, false},
+                                           {60, 59, 118, false},
                                            {60, 60, 120, true},
-                                           {60, 75, 120, false},
+                                           {60, 75, 120, true},
                                            {0, 0, 0, true},
-                                           {0, 5, 0, false},
+                                           {0, 5, 0, true},
                                            {7, 2, 34, false}}) {
         SCOPED_TRACE(std::to_string(c.have) + " of " + std::to_string(c.need));
         auto g = gate(c.need, c.have);

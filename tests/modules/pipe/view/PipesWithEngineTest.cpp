@@ -70,8 +70,8 @@ struct PipesWithEngine : ::testing::Test {
         f.dispatch(update);
     }
     // The play screen's level start, in its order.
-    void start(const std::vector<std::string>& rows) {
-        level = boardFromText(rows, 90);
+    void start(const std::vector<std::string>& rows, unsigned totalTime = 90) {
+        level = boardFromText(rows, totalTime);
         GameConfig::pipeAnimFPS = 40;
         cells.assign(level->rowCount, {});
         for (auto& row : level->tileDatas) {
@@ -152,4 +152,19 @@ TEST_F(PipesWithEngine, ABoardThatNeverReachesTheFinishFailsAndThrowsOffTheWarne
     f.run(3100);
     EXPECT_GT(at(0, 0).pipe().y(), 500);
     EXPECT_DOUBLE_EQ(at(1, 0).pipe().y(), 0);
+}
+
+TEST_F(PipesWithEngine, ARushFailureThrowsOffThePiecesOfTheLastFilledStep) {
+    // The clock runs out while the water still flows, so no piece was ever warned; the rush water
+    // then sticks at the crossways piece.
+    f.record(PipeEvent::EXPLODE);
+    start({"S0 .", "I0 .", "I0 .", "I1 .", "F0 ."}, 5);
+    for (int i = 0; i < 400 && finishes.empty(); ++i) f.run(100);
+    ASSERT_EQ(finishes, (std::vector<std::uint32_t>{LevelFinishTypes::FAILED}));
+    EXPECT_EQ(f.count(PipeEvent::EXPLODE), 1u);
+    for (int r = 0; r < 5; ++r) EXPECT_FALSE(at(r, 0).isHurryEffectActive()) << r;
+    f.run(3100);
+    // Only (2,0), the last filled step, reacted to its notice and flew off.
+    EXPECT_GT(at(2, 0).pipe().y(), 500);
+    for (int r : {0, 1, 3, 4}) EXPECT_DOUBLE_EQ(at(r, 0).pipe().y(), 0) << r;
 }
