@@ -28,6 +28,7 @@
 #include "modules/user/controller/events/UserEvent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/io/TempDir.h"
 #include "platform/sound/FakeSoundBackend.h"
 #include "platform/support/TestFonts.h"
 #include "screens/endscreen/controller/BootstrapEndScreen.h"
@@ -42,6 +43,14 @@
 #include "support/BoardText.h"
 
 namespace qm::test {
+
+struct LevelRoadFixture::Services {
+    TempDir app, storage;
+    EnvVar appDir{"QUILLMERE_APP_DIR", app.path().string()};
+    EnvVar storageDir{"QUILLMERE_STORAGE_DIR", storage.path().string()};
+    EnvVar settings{"QUILLMERE_CORVEX_SETTINGS", (storage / "corvexSettings.json").string()};
+    qmtest::CorvexFakes fakes;
+};
 
 namespace {
 
@@ -127,9 +136,20 @@ LevelRoadFixture::LevelRoadFixture() {
     GameConfig::permanentAssetsLoaded = true;
 }
 
+qmtest::CorvexFakes& LevelRoadFixture::startServices() {
+    _services = std::make_unique<Services>();
+    std::filesystem::copy_file(std::filesystem::path(QM_SOURCE_DIR) / "content/corvexConfig.json",
+                               _services->app / "corvexConfig.json");
+    _services->fakes.install();
+    APIManager::instance().init();
+    run(50);  // the configuration arrives on a later frame
+    return _services->fakes;
+}
+
 LevelRoadFixture::~LevelRoadFixture() {
     context.mediatorMap().removeAll();
     APIManager::resetForTests();
+    _services.reset();
     SoundManager::reset();
     GameConfig::resetForLaunch();
     plat::Log::setEcho(true);

@@ -19,6 +19,7 @@
 #include "platform/framework/Context.h"
 #include "platform/testing/Harness.h"
 #include "screens/ScreenBase.h"
+#include "support/CorvexFakes.h"
 #include "support/PipeTestSupport.h"
 
 namespace qm::test {
@@ -52,6 +53,10 @@ class LevelRoadFixture {
     std::shared_ptr<V> screen() {
         return std::dynamic_pointer_cast<V>(manager().currentScreen());
     }
+    // Starts the outside-services library on fakes (with the shipped ad-location file); what the
+    // game asks of the services is noted in the fakes' calls.
+    qmtest::CorvexFakes& startServices();
+
     // Starts a level of the worlds in the engine, as the play screen does.
     void startLevel(int world, int level);
 
@@ -75,6 +80,8 @@ class LevelRoadFixture {
     ArtAssetModel* assets = nullptr;
 
   private:
+    struct Services;
+    std::unique_ptr<Services> _services;
     int _recordings = 0;
 };
 

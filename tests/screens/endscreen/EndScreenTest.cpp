@@ -526,7 +526,8 @@ TEST(EndScreenView, WorldsHaveTheirOwnBackgrounds) {
 TEST(EndScreenShares, PostAndTweetCarryTheStoredHighScore) {
     LevelRoadFixture f;
     f.makeWorlds({3});
-    APIManager::isInitialized = true;
+    auto& services = f.startServices();
+    services.social->loggedIn = true;
     auto record = play(f, 0, 0, {80, 2, false, false, 0});
     f.user().getLevelData(0, 0).highScore = 10;
     record->highScore = 10;
@@ -534,37 +535,45 @@ TEST(EndScreenShares, PostAndTweetCarryTheStoredHighScore) {
     const int score = static_cast<int>(f.score().getScore());
     ASSERT_GT(score, 10);
     auto view = f.screen<EndScreenVC>();
+    f.events.clear();
+    services.calls.clear();
     view->buttonRow2()[1]->trigger();
+    view->buttonRow2()[2]->trigger();
+    const std::string link = CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID;
+    // The stored high score, this run's included, in the feed post and the tweet.
+    EXPECT_EQ(services.calls,
+              (Strings{"social feed Tolvane! Quillmere!|Can you beat me ?||I bet you can't beat my "
+                       "highscore. My score : " +
+                           std::to_string(score) + " |" + link + "|" + CorvexConfig::FACEBOOK_IMAGE_LINK,
+                       "social tweet Can you beat me? I bet you can't, my score is " + std::to_string(score) +
+                           ". " + link}));
     auto& post = APIManager::instance().social().tempWallPostData;
     ASSERT_TRUE(post.has_value());
-    EXPECT_EQ(post->title, "Tolvane! Quillmere!");
-    EXPECT_EQ(post->caption, "Can you beat me ?");
-    EXPECT_EQ(post->info, "I bet you can't beat my highscore. My score : " + std::to_string(score));
-    EXPECT_EQ(post->navigateUrlLink, CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID);
-    EXPECT_EQ(post->imageLink, CorvexConfig::FACEBOOK_IMAGE_LINK);
     EXPECT_EQ(post->result, "");
     EXPECT_EQ(post->message, "");
-    EXPECT_EQ(EndScreenMed::tweetFor(score), "Can you beat me? I bet you can't, my score is " +
-                                                 std::to_string(score) + ". " +
-                                                 CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID);
+    // Neither share leaves the screen.
+    EXPECT_EQ(f.eventsOf({"ScreenChangeEvent"}), Strings{});
     CorvexConfig::platform = PlatformList::IOS;
     EXPECT_EQ(EndScreenMed::tweetFor(7), "Can you beat me? I bet you can't, my score is 7. ");
     EXPECT_EQ(EndScreenMed::wallPostFor(7).navigateUrlLink, "");
     CorvexConfig::platform = PlatformList::ANDROID;
-    // Neither share leaves the screen.
-    f.events.clear();
-    view->buttonRow2()[1]->trigger();
-    view->buttonRow2()[2]->trigger();
-    EXPECT_EQ(f.eventsOf({"ScreenChangeEvent"}), Strings{});
 }
 
-TEST(EndScreenShares, TheLeaderboardAsksForASignInFirst) {
+TEST(EndScreenShares, TheLeaderboardAsksForASignInFirstThenShowsIt) {
     LevelRoadFixture f;
     f.makeWorlds({3});
-    APIManager::isInitialized = true;
+    auto& services = f.startServices();
     showEndScreen(f, std::make_shared<EndGameParamVO>());
-    plat::Log::Capture log;
-    f.screen<EndScreenVC>()->buttonRow2()[0]->trigger();
-    EXPECT_TRUE(log.contains("signIn"));
+    auto board = f.screen<EndScreenVC>()->buttonRow2()[0];
+    services.calls.clear();
+    board->trigger();
+    EXPECT_EQ(services.calls, (Strings{"gameServices signIn"}));
     EXPECT_TRUE(GameConfig::willOpenLeaderBoardOnSignIn);
+    f.run(100);  // the sign-in succeeds
+    GameConfig::willOpenLeaderBoardOnSignIn = false;
+    services.calls.clear();
+    board->trigger();
+    EXPECT_EQ(services.calls,
+              (Strings{"gameServices showLeaderboard " + CorvexConfig::HIGH_SCORE_LEADER_BOARD}));
+    EXPECT_FALSE(GameConfig::willOpenLeaderBoardOnSignIn);
 }

@@ -129,7 +129,7 @@ TEST(BuyPowerupPopup, ATypeTheInventoryLacksIsLoggedAndNotOffered) {
 
 TEST(SkipLevelPopup, OffersAVideoAndLogsEveryTapWhileStayingOpen) {
     PausedForPopup f;
-    APIManager::isInitialized = true;
+    auto& services = f.startServices();
     auto analytics = qmtest::AnalyticsRecorder::install();
     f.showPopup(ScreenManagerModel::SKIP_LEVEL);
     auto popup = f.top<PopupSkipLevelVC>();
@@ -139,9 +139,12 @@ TEST(SkipLevelPopup, OffersAVideoAndLogsEveryTapWhileStayingOpen) {
     EXPECT_TRUE(popup->videoButton()->isVideo());
     EXPECT_EQ(popup->videoButton()->textField()->text(), "GET 5x");
     analytics->events.clear();
-    plat::Log::Capture log;
+    services.calls.clear();
     for (int i = 0; i < 3; ++i) popup->videoButton()->trigger();
-    EXPECT_EQ(log.count("showAd(getMoreCoin)"), 3u);
+    // The "getMoreCoin" location is the rewarded video's.
+    EXPECT_EQ(std::count_if(services.calls.begin(), services.calls.end(),
+                            [](const std::string& c) { return c.rfind("vungle rewarded", 0) == 0; }),
+              3);
     EXPECT_EQ(analytics->events, (Strings(3, "Watch_Video/Click/1/Click")));
     EXPECT_EQ(f.manager().topPopup(), popup);
 }
