@@ -131,12 +131,12 @@ std::size_t TweenEngine::activeCount() const {
 }
 
 void TweenEngine::killAll() {
-    // Out of the list before any is released: a tween may hold the last reference to its target,
-    // whose destructor asks the engine to kill its tweens.
-    auto dropped = std::move(_tweens);
-    _tweens.clear();
-    for (auto& t : dropped) t->_done = true;
-    dropped.clear();
+    // Releasing a tween releases what its callbacks hold (a screen, say), whose teardown kills
+    // tweens in turn: the list is emptied before any tween goes.
+    std::vector<std::shared_ptr<Tween>> ending;
+    ending.swap(_tweens);
+    for (auto& t : ending) t->_done = true;
+    ending.clear();
 }
 
 void TweenEngine::update() {

@@ -136,28 +136,6 @@ TEST_F(TweenTest, DisposedOrDestroyedTargetIsNeverTouched) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
-// A tween's callback may hold the last reference to a display object (a screen transition holds
-// the screens it brings in); ending every tween frees it, and its own clean-up asks the engine
-// to kill its tweens.
-TEST_F(TweenTest, KillAllSurvivesATargetFreedByTheTweensItEnds) {
-    auto held = std::make_shared<Sprite>();
-    auto other = std::make_shared<Sprite>();
-    TweenVars keeps;
-    keeps.set("alpha", 0);
-    keeps.onComplete = [held] { held->setX(1); };
-    tweens.to(other.get(), 1, std::move(keeps));
-    TweenVars own;
-    own.set("x", 5);
-    tweens.to(held.get(), 1, own);
-    std::weak_ptr<Sprite> watch = held;
-    held.reset();
-    tweens.killAll();
-    EXPECT_TRUE(watch.expired());
-    EXPECT_EQ(tweens.activeCount(), 0u);
-    step(2000);
-    EXPECT_DOUBLE_EQ(other->alpha(), 1);
-}
-
 TEST_F(TweenTest, RepeatYoyoAndFromTween) {
     auto s = std::make_shared<Sprite>();
     TweenVars v;
@@ -283,3 +261,23 @@ TEST_F(TweenTest, DelayedCallsCancelByOwner) {
 }
 
 }  // namespace
+
+// A tween's callback may hold the last reference to a display object, whose teardown kills the
+// tweens aimed at it and at its children while every tween is being dropped.
+TEST_F(TweenTest, KillAllSurvivesCallbacksThatReleaseTweenedObjects) {
+    auto held = std::make_shared<Sprite>();
+    auto child = held->addChild(std::make_shared<Sprite>());
+    TweenVars onChild;
+    onChild.set("alpha", 0);
+    tweens.to(child.get(), 1, std::move(onChild));
+    TweenVars holding;
+    holding.set("x", 10);
+    holding.onComplete = [held] { held->setX(0); };
+    tweens.to(held.get(), 1, std::move(holding));
+    std::weak_ptr<Sprite> weak = held;
+    held.reset();
+    child.reset();
+    tweens.killAll();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
