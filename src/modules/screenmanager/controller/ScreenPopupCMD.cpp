@@ -9,6 +9,7 @@
 #include "corvex/core/APIManager.h"
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/buypowerup/model/PopupBuyPowerupDataVO.h"
