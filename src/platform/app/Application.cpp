@@ -146,9 +146,9 @@ bool Application::init(const AppOptions& options) {
     _stage = std::make_shared<Stage>(designW, designH);
     _touches = std::make_unique<TouchProcessor>(*_stage);
     fitViewport();
-    _enterFrameHandler = Clock::main().addFrameHandler(
-        [this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this, nullptr,
-        [this] { return _stage && hearsEnterFrame(*_stage); });
+    _enterFrameHandler =
+        Clock::main().addFrameHandler([this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this, nullptr,
+                                      [this] { return _stage && hearsEnterFrame(*_stage); });
     if (!g_wakeEvent) {
         Uint32 type = SDL_RegisterEvents(1);
         if (type != Uint32(-1)) g_wakeEvent = type;
