@@ -16,6 +16,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
+#include "screens/playscreen/controller/BootstrapPlayScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
@@ -65,7 +66,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
         {"BootstrapPipe", step<BootstrapPipe>("BootstrapPipe")},
         {"BootstrapDB", step<BootstrapDB>("BootstrapDB")},
-        {"BootstrapPlayScreen", nullptr},
+        {"BootstrapPlayScreen", step<BootstrapPlayScreen>("BootstrapPlayScreen")},
         {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
         {"BootstrapEndScreen", nullptr},
         {"BootStrapSkipLevelPopup", nullptr},
