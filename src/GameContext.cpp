@@ -16,6 +16,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
+#include "screens/mainmenu/controller/BootstrapMainMenu.h"
 #include "screens/playscreen/controller/BootstrapPlayScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
@@ -56,7 +57,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
     static const std::vector<StartupStep> steps = {
         {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
         {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
-        {"BootstrapMainMenu", nullptr},
+        {"BootstrapMainMenu", step<BootstrapMainMenu>("BootstrapMainMenu")},
         {"BootstrapLevelDesignMenu", nullptr},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
         {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},

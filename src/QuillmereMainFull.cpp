@@ -48,6 +48,8 @@ QuillmereMainFull::QuillmereMainFull(plat::Application& app,
     bus.addEventListener(GooglePlayGameServiceModel::USER_SIGNED_IN, this, &QuillmereMainFull::userSignedIn);
     bus.addEventListener(GooglePlayGameServiceModel::SCORE_SUBMITTED, this,
                          &QuillmereMainFull::onScoreSubmitted);
+    bus.addEventListener(GooglePlayGameServiceModel::SCORE_SUBMIT_FAILED, this,
+                         &QuillmereMainFull::onScoreSubmitFailed);
 
     plat::Stage& stage = app.stage();
     stage.setStageSize(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y);
@@ -127,6 +129,12 @@ void QuillmereMainFull::userSignedIn(plat::Event&) {
 void QuillmereMainFull::onScoreSubmitted(plat::Event&) {
     if (!GameConfig::willOpenLeaderBoardOnSignIn) return;
     APIManager::instance().gameServiceManager().showAllLeaderboards(CorvexConfig::HIGH_SCORE_LEADER_BOARD);
+    GameConfig::willOpenLeaderBoardOnSignIn = false;
+}
+
+// The leaderboard a button asked for waited on this submission: it is not opened later by some
+// other submission the player did not ask to see.
+void QuillmereMainFull::onScoreSubmitFailed(plat::Event&) {
     GameConfig::willOpenLeaderBoardOnSignIn = false;
 }
 

@@ -54,6 +54,7 @@ class QuillmereMainFull : public plat::Trackable {
     void userCanceledSignIn(plat::Event& e);
     void userSignedIn(plat::Event& e);
     void onScoreSubmitted(plat::Event& e);
+    void onScoreSubmitFailed(plat::Event& e);
 
     plat::Application& _app;
     std::shared_ptr<Game> _game;

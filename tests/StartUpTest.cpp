@@ -2,6 +2,7 @@
 
 #include "platform/text/FontRegistry.h"
 #include "screens/circletransition/view/CircleTransitionVC.h"
+#include "screens/mainmenu/view/MainMenuVC.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
 #include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
+#include "support/CorvexFakes.h"
 #include "support/TestScreens.h"
 
 using namespace qm;
@@ -45,19 +47,6 @@ using namespace qmtest;
 namespace {
 
 std::vector<std::string> g_events;
-
-// Builds its content when the permanent assets are in, as the main menu does.
-class StandInMenu : public TestScreen {
-  public:
-    StandInMenu() : TestScreen("Menu", false) {}
-};
-class StandInMenuMed : public plat::MediatorOf<StandInMenu> {
-  public:
-    void onRegister() override {
-        addContextListener("AssetModel_PermanentAssetsLoaded", &StandInMenuMed::onAssets);
-    }
-    void onAssets(plat::Event&) { view().ready(); }
-};
 
 struct StartUpTest : ::testing::Test {
     void SetUp() override {
@@ -96,9 +85,6 @@ struct StartUpTest : ::testing::Test {
 
     // What a test puts into the context before it starts.
     static void standIns(GameContext& ctx) {
-        ctx.mediatorMap().mapView<StandInMenu, StandInMenuMed>();
-        ctx.injector().get<ScreenManagerModel>().registerScreens(ScreenList::MAIN_MENU,
-                                                                 screenClassOf<StandInMenu>());
         auto record = [&ctx](const std::string& type, std::function<std::string(plat::Event&)> detail = {}) {
             ctx.eventDispatcher().addEventListener(
                 type, plat::ListenerKey::named(&ctx, type),
@@ -203,9 +189,11 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     EXPECT_FALSE(APIManager::isInitialized);
     EXPECT_FALSE(GameConfig::permanentAssetsLoaded);
     ASSERT_TRUE(GameConfig::dispatcher);
-    auto menu = std::dynamic_pointer_cast<TestScreen>(manager().currentScreen());
+    auto menu = std::dynamic_pointer_cast<MainMenuVC>(manager().currentScreen());
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->visible());  // added hidden, waiting for its content
+    EXPECT_EQ(menu->numChildren(), 0);
+    EXPECT_TRUE(harness->app().nativeOverlay().contains(QuillmereMainFull::STAGE));
 
     // The handlers of the assets-loaded event still see the flag down.
     bool flagInHandler = true;
@@ -225,10 +213,18 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     EXPECT_EQ(*(api + 1), "UserEvent_AttemptSignIn");
     EXPECT_FALSE(flagInHandler);
     EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
+    // The menu built its content at once and came in without a transition; the start-up
+    // pictures are gone and the star texture is set.
     EXPECT_TRUE(menu->visible());
+    EXPECT_DOUBLE_EQ(menu->alpha(), 1);
+    EXPECT_NE(menu->playButton(), nullptr);
+    EXPECT_EQ(manager().displayedScreen(), menu);
+    EXPECT_EQ(harness->app().nativeOverlay().size(), 0u);
+    EXPECT_EQ(QuillmereMainFull::QUAD, nullptr);
+    EXPECT_EQ(QuillmereMainFull::STAGE, nullptr);
+    EXPECT_NE(GameConfig::starTexture, nullptr);
     // The level file's read landed after the save load, and was taken over on this first run.
     EXPECT_FALSE(worlds.worldModelData()->allWorlds.empty());
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"Menu.init", "Menu.enter"}));
 }
 
 TEST_F(StartUpTest, WithoutTheLibrarysConfigurationNothingIsAnnounced) {
@@ -239,6 +235,25 @@ TEST_F(StartUpTest, WithoutTheLibrarysConfigurationNothingIsAnnounced) {
     EXPECT_FALSE(APIManager::isInitialized);
     EXPECT_TRUE(log.contains("not success"));
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "UserEvent_AttemptSignIn"), 0);
+}
+
+TEST_F(StartUpTest, WithoutAContentFolderTheFirstLineSaysSoAndWhere) {
+    const std::string gone = (appDir / "not-here").string();
+    setenv("QUILLMERE_APP_DIR", gone.c_str(), 1);
+    plat::Log::Capture log;
+    launch();
+    for (int i = 0; i < 30; ++i) plat::Clock::main().advance(16);
+    const std::string plain = "StartUpCMD: the content folder is missing: looked for " + gone +
+                              " (from QUILLMERE_APP_DIR); no textures, sounds or levels can be read";
+    ASSERT_TRUE(log.contains(plain)) << ::testing::PrintToString(log.lines());
+    // It comes before the missing files are reported one by one.
+    const auto& lines = log.lines();
+    const auto first = std::find(lines.begin(), lines.end(), plain);
+    const auto missing = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("worldJsonLoadError") != std::string::npos;
+    });
+    EXPECT_LT(first, missing);
+    EXPECT_TRUE(log.contains("AssetModel: no texture of PermanentAssetManager loaded"));
 }
 
 TEST_F(StartUpTest, DesignHeightFollowsTheScreenAndTheViewportOnlyScales) {
@@ -287,19 +302,26 @@ TEST_F(StartUpTest, LibraryCallbacksAreInstalledAndRaiseGameEvents) {
 }
 
 TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
+    CorvexFakes fakes;
+    fakes.install();
     launch();
     plat::Clock::main().advance(100);
-    plat::Log::Capture log;
+    ASSERT_NE(fakes.gameServices, nullptr);
+    fakes.gameServices->signedIn = true;
     auto notice = [](const std::string& type) {
         plat::Event e(type);
         APIManager::dispatcher.dispatchEvent(e);
+    };
+    auto leaderboards = [&] {
+        return std::count(fakes.calls.begin(), fakes.calls.end(),
+                          "gameServices showLeaderboard QMHighScoreTotal01");
     };
     g_events.clear();
     notice(GooglePlayGameServiceModel::USER_SIGNED_IN);
     notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
     notice(GooglePlayGameServiceModel::USER_CANCELED_SIGN_IN);
     EXPECT_EQ(g_events, (std::vector<std::string>{"UserEvent_UserSignedIn", "UserEvent_UserCanceledSignIn"}));
-    EXPECT_FALSE(log.contains("showAllLeaderboards"));
+    EXPECT_EQ(leaderboards(), 0);
 
     // A leaderboard button asked while signed out.
     GameConfig::willOpenLeaderBoardOnSignIn = true;
@@ -309,10 +331,17 @@ TEST_F(StartUpTest, SignInAndScoreNoticesFollowTheLeaderboardFlag) {
               (std::vector<std::string>{"UserEvent_UserSignedIn", "UserEvent_AttemptSendHighScore"}));
     EXPECT_TRUE(GameConfig::willOpenLeaderBoardOnSignIn);
     notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
-    EXPECT_EQ(log.count("showAllLeaderboards"), 1u);
+    EXPECT_EQ(leaderboards(), 1);
     EXPECT_FALSE(GameConfig::willOpenLeaderBoardOnSignIn);
     notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
-    EXPECT_EQ(log.count("showAllLeaderboards"), 1u);
+    EXPECT_EQ(leaderboards(), 1);
+
+    // A submission that fails drops the leaderboard it was meant to open.
+    GameConfig::willOpenLeaderBoardOnSignIn = true;
+    notice(GooglePlayGameServiceModel::SCORE_SUBMIT_FAILED);
+    EXPECT_FALSE(GameConfig::willOpenLeaderBoardOnSignIn);
+    notice(GooglePlayGameServiceModel::SCORE_SUBMITTED);
+    EXPECT_EQ(leaderboards(), 1);
 }
 
 TEST_F(StartUpTest, DeactivationMutesAndPausesActivationOnlyUnmutes) {

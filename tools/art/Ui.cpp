@@ -468,7 +468,8 @@ void addUiTextures(Registry& r) {
     r.add("play_btn", 160, 160,
           [](cairo_t* cr, int) { roundButton(cr, 160, rgb(0xA6EE7A), rgb(0x2E9E3C), false, playIcon); });
     r.add("intro_skip", 220, 86, [](cairo_t* cr, int) { skipButton(cr); });
-    r.add("Button_bg", 150, 66, [](cairo_t* cr, int) { tintableButton(cr, 150, 66); });
+    // Six of these stand in one row of the level design screen, 10 apart.
+    r.add("Button_bg", 108, 60, [](cairo_t* cr, int) { tintableButton(cr, 108, 60); });
     r.add("buttonContainer", 640, 92, [](cairo_t* cr, int) { buttonStrip(cr); });
 
     struct Named {

@@ -2,7 +2,7 @@
 
 namespace qm {
 
-// A network that shows a page of the publisher's other games.
+// A network that shows the more-apps page.
 class IMoreGames {
   public:
     virtual ~IMoreGames() = default;

@@ -8,17 +8,17 @@
 
 namespace qm {
 
-// The more-games pages by publisher. Before the library's start, or for a publisher without a
-// model, the calls do nothing.
+// Forwards the more-apps requests to the publisher's model; silent before the library has
+// started and for a publisher without a model.
 class MoreGameManager {
   public:
     void ShowMoreApp(const std::string& moreGamePublisher);
     void CachMoreApp(const std::string& moreGamePublisher);
-    // Stores the model under the name (replacing an earlier one) and starts it at once.
+    // Stores the model under the name (replacing one of that name) and starts it.
     void registerModel(const std::string& moreGamePublisher, std::shared_ptr<IMoreGames> moreGameModel);
 
   private:
-    IMoreGames* modelFor(const std::string& publisher) const;
+    IMoreGames* model(const std::string& publisher) const;
 
     std::map<std::string, std::shared_ptr<IMoreGames>> _moreGameModels;
 };

@@ -1,6 +1,9 @@
 #include "corvex/analytics/AnalyticsManager.h"
 
+#include <exception>
+
 #include "corvex/core/APIManager.h"
+#include "platform/core/Log.h"
 
 namespace qm {
 
@@ -15,25 +18,31 @@ void AnalyticsManager::registerModel(const std::string& name,
     if (analyticsModel) analyticsModel->start();
 }
 
-void AnalyticsManager::logEvent(const AnalyticLogDataVO& data) {
+void AnalyticsManager::each(const char* what, const std::function<void(IAnalyticsModel&)>& call) {
     if (!APIManager::isInitialized) return;
     auto models = _models;  // a model may register another while being told
-    for (auto& [name, model] : models)
-        if (model) model->logEvent(data);
+    for (auto& [name, model] : models) {
+        if (!model) continue;
+        try {
+            call(*model);
+        } catch (const std::exception& e) {
+            plat::Log::line("Analytics " + name + " failed in " + what + ": " + e.what());
+        } catch (...) {
+            plat::Log::line("Analytics " + name + " failed in " + what);
+        }
+    }
+}
+
+void AnalyticsManager::logEvent(const AnalyticLogDataVO& data) {
+    each("logEvent", [&](IAnalyticsModel& m) { m.logEvent(data); });
 }
 
 void AnalyticsManager::logScreen(const std::string& name) {
-    if (!APIManager::isInitialized) return;
-    auto models = _models;
-    for (auto& [key, model] : models)
-        if (model) model->logScreen(name);
+    each("logScreen", [&](IAnalyticsModel& m) { m.logScreen(name); });
 }
 
 void AnalyticsManager::logError(const std::string& error) {
-    if (!APIManager::isInitialized) return;
-    auto models = _models;
-    for (auto& [key, model] : models)
-        if (model) model->logError(error);
+    each("logError", [&](IAnalyticsModel& m) { m.logError(error); });
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,11 +9,15 @@
 
 namespace qm {
 
-// Hands every analytics event to each registered service, once the library has started.
+// Hands every analytics event and screen view to each registered service, once the library
+// has started; before that, everything is dropped. A service that fails is logged and passed
+// over: its failure never reaches the game.
 class AnalyticsManager {
   public:
     static AnalyticsManager& instance();
 
+    // Stores the model under the name (replacing one of that name, which is not told) and starts
+    // it at once; the start's failure runs out to the caller.
     void registerModel(const std::string& name, std::shared_ptr<IAnalyticsModel> analyticsModel);
     void unregisterAll() { _models.clear(); }
 
@@ -22,6 +27,8 @@ class AnalyticsManager {
     void start() {}
 
   private:
+    void each(const char* what, const std::function<void(IAnalyticsModel&)>& call);
+
     std::map<std::string, std::shared_ptr<IAnalyticsModel>> _models;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "corvex/social/WallPostDataVO.h"
+#include "corvex/social/extension/ISocialExtension.h"
 
 namespace qm {
 
@@ -14,21 +16,46 @@ struct FacebookProfile {
     std::string id;
 };
 
-// The social network wrapper. The game installs the profile callback at start-up, and the
-// wrapper calls it after each login (not while unset). No social network is wired into this
-// build yet: before the library has started every operation does nothing; after it a post is
-// kept (the feed dialog has nowhere to open) and a tweet finds no tweet sheet.
+// The social network wrapper: feed posts (logging the player in first when needed), tweets,
+// and the player's own profile after every login, handed to profileCallBack. Does nothing
+// (and answers false) before the library has started.
 class Facebook {
   public:
+    static inline const std::string READ_PERMISSIONS = "email,user_likes,user_photos";
     static inline std::function<void(const FacebookProfile&)> profileCallBack;
 
-    // Keeps the post and opens the feed dialog for it, after a login when needed.
+    Facebook() = default;
+    explicit Facebook(std::unique_ptr<ISocialExtension> extension);
+    ~Facebook();
+
+    // Gives the wrapper its extension (start-up does, before init).
+    void setExtension(std::unique_ptr<ISocialExtension> extension);
+    // False where the extension is missing or unsupported.
+    bool init();
+    // True when already logged in; otherwise starts the login and answers false.
+    bool loginFacebook();
+    void showWallPost();
     void autoLoginAndWallPost(const WallPostDataVO& wallPostData);
-    // Opens the tweet sheet with the text, where the device has one.
     void postTweet(const std::string& tweet);
+    void requestFacebookProfile();
+
+    bool isInited() const { return _isInited; }
+    bool waitingForLogin() const { return _isAutoLoginActiveForWallPost; }
 
     // The post most recently handed in after the start, kept until the next one.
     std::optional<WallPostDataVO> tempWallPostData;
+
+    // The first profile of a "me" answer, when its data is a non-empty JSON list whose first
+    // entry has a text name and a plain identifier (letters, digits, '_' or '-', at most 64); none otherwise.
+    static std::optional<FacebookProfile> profileFrom(const std::string& data);
+
+  private:
+    bool supported() const { return _extension && _extension->isSupported(); }
+    void onEvent(const ISocialExtension::Event& e);
+
+    std::unique_ptr<ISocialExtension> _extension;
+    bool _isInited = false;
+    bool _isAutoLoginActiveForWallPost = false;
 };
 
 }  // namespace qm

@@ -5,11 +5,11 @@
 
 namespace qm {
 
-// One feed post, as the game fills it for the feed dialog.
+// One feed post, as the screens that share build it.
 struct WallPostDataVO {
     std::string title;
     std::string info;
-    std::string result;  // follows `info` in the description, after one blank
+    std::string result;
     std::string caption;
     std::string message;
     std::optional<std::string> navigateUrlLink;

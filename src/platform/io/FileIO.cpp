@@ -22,16 +22,36 @@ std::string errnoText(const std::string& what, const fs::path& path) {
 
 }  // namespace
 
+bool FileIO::isOtherThanFile(const fs::path& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;  // nothing there (or nothing reachable)
+    if (S_ISREG(st.st_mode)) return false;
+    error = "not a regular file: " + path.string();
+    return true;
+}
+
 bool FileIO::readFile(const fs::path& path, Bytes& out, std::string& error, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe, a device or a folder is refused before it is opened: opening a FIFO would wait for
+    // a writer, and a device (a link to /dev/zero, say) never ends.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errnoText("cannot open", path);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file: " + path.string();
+        return false;
+    }
+    // Non-blocking, in case the path was swapped for a pipe since: the open then returns at once
+    // and the check below refuses it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errnoText("cannot open", path);
         return false;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a file: " + path.string();
+        error = "not a regular file: " + path.string();
         ::close(fd);
         return false;
     }
@@ -102,6 +122,50 @@ bool FileIO::writeFileAtomic(const fs::path& path, const void* data, std::size_t
         return false;
     }
     return true;
+}
+
+bool FileIO::appendFile(const fs::path& path, const std::string& text, std::string& error,
+                        std::size_t rollOverBytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    struct stat st {};
+    if (rollOverBytes > 0 && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) >= rollOverBytes) {
+        fs::path old = path;
+        old += ".old";
+        if (::rename(path.c_str(), old.c_str()) != 0) {
+            error = errnoText("cannot roll over", path);
+            return false;
+        }
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errnoText("cannot open", path);
+        return false;
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errnoText("cannot write", path);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = errnoText("cannot finish", path);
+        return false;
+    }
+    return true;
+}
+
+bool FileIO::isFile(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace plat

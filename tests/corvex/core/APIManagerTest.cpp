@@ -2,145 +2,227 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 
-#include "corvex/ad/AdManager.h"
-#include "corvex/ad/MoreGameManager.h"
-#include "corvex/analytics/AnalyticsManager.h"
-#include "corvex/gameservices/GameServicesManager.h"
-#include "platform/core/Clock.h"
+#include "corvex/core/CorvexConfig.h"
+#include "corvex/core/events/ApiManagerEvent.h"
 #include "platform/core/Log.h"
+#include "support/CorvexFixture.h"
 
 using namespace qm;
+using namespace qmtest;
 
 namespace {
 
-struct CountingMoreGames : IMoreGames {
-    void ShowMoreApp() override { ++shown; }
-    void CachMoreApp() override { ++cached; }
-    void start() override { ++started; }
-    int shown = 0, cached = 0, started = 0;
-};
-
-struct APIManagerTest : ::testing::Test {
+struct APIManagerTest : CorvexFixture {
     void SetUp() override {
-        plat::Clock::main().reset();
-        APIManager::resetForTests();
-        dir = std::filesystem::temp_directory_path() / ("qm_api_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        setenv("QUILLMERE_APP_DIR", dir.c_str(), 1);
+        CorvexFixture::SetUp();
         listen();
     }
     void listen() {
-        APIManager::dispatcher.addEventListener("apiManagerInitialised", plat::ListenerKey::named(this, "n"),
-                                                [this](plat::Event&) {
+        APIManager::dispatcher.addEventListener(ApiManagerEvent::API_MANAGER_INITIALIZED,
+                                                plat::ListenerKey::named(this, "n"), [this](plat::Event&) {
                                                     ++notices;
                                                     initializedWhenHeard = APIManager::isInitialized;
+                                                    fakes.calls.push_back("heard apiManagerInitialised");
+                                                    plat::Log::line("heard apiManagerInitialised");
                                                 });
     }
-    void TearDown() override {
-        APIManager::resetForTests();
-        unsetenv("QUILLMERE_APP_DIR");
-        std::filesystem::remove_all(dir);
-    }
-    void writeConfig(const std::string& text) { std::ofstream(dir / "corvexConfig.json") << text; }
     // Every manager call the game makes.
     void callEverything() {
-        auto& api = APIManager::instance();
-        api.adManager().showAd("gameStart");
-        api.adManager().toggleVisibility(true);
+        auto& a = api();
+        a.adManager().showAd("getMoreCoin");
+        a.adManager().showAd("levelCompleted");
+        a.adManager().toggleVisibility(true);
+        a.moreGameManager().ShowMoreApp("chartboost");
         AnalyticLogDataVO data;
         data.category = "Screen";
         data.action = "MainMenu";
-        api.analyticsManager().logEvent(data);
-        api.gameServiceManager().signIn();
-        api.gameServiceManager().submitScore("board", 10);
-        api.gameServiceManager().showAllLeaderboards("board");
+        data.value = 1;
+        a.analyticsManager().logEvent(data);
+        a.analyticsManager().logScreen("MainMenu");
+        a.gameServiceManager().signIn();
+        a.gameServiceManager().submitScore("board", 10);
+        a.gameServiceManager().showAllLeaderboards("board");
+        a.social().autoLoginAndWallPost(WallPostDataVO{});
+        a.social().postTweet("hello");
+        a.rateModel().showRatingDialog();
+    }
+    std::size_t indexOf(const std::string& call) const {
+        auto it = std::find(fakes.calls.begin(), fakes.calls.end(), call);
+        return static_cast<std::size_t>(it - fakes.calls.begin());
     }
 
-    std::filesystem::path dir;
     int notices = 0;
     bool initializedWhenHeard = false;
 };
 
-TEST_F(APIManagerTest, SilentBeforeTheStartAndLoggedNoOpsAfterIt) {
+TEST_F(APIManagerTest, StartsEveryServiceInOrderThenAnnouncesThenAsksForTheRemoteCopy) {
     plat::Log::Capture log;
-    callEverything();
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_FALSE(APIManager::instance().gameServiceManager().checkSignedIn());
-
-    writeConfig(R"({"games": []})");
-    APIManager::instance().init();
-    plat::Clock::main().advance(1);
-    log.clear();
-    callEverything();
-    // The ad and game-service calls are logged no-ops; analytics goes to the services
-    // registered with it (none here).
-    EXPECT_EQ(log.lines().size(), 5u);
-    EXPECT_TRUE(log.contains("AdManager.showAd(gameStart)"));
-    EXPECT_FALSE(APIManager::instance().gameServiceManager().checkSignedIn());
+    api().init();
+    EXPECT_TRUE(fakes.calls.empty()) << "nothing starts inside init()";
+    EXPECT_FALSE(APIManager::isInitialized);
+    advance(1);
+    EXPECT_EQ(fakes.calls,
+              (Calls{"social init", "admob init", "vungle init", "vungle sound off", "chartboost init",
+                     "gameAnalytics start 2.0.6", "googleAnalytics tracker ", "gameServices subscribe",
+                     "rate create com.tolvanegames.quillmere.hd Rate Tolvane/Please take the time to rate our game/Rate It Now/"
+                     "Not now/Don't ask again 2,2,0,0",
+                     "rate auto off", "rate launch", "winback init", "winback segment default",
+                     "heard apiManagerInitialised"}));
+    EXPECT_TRUE(initializedWhenHeard);
+    EXPECT_EQ(notices, 1);
+    // The shipped file's five locations, every count at 0.
+    ASSERT_EQ(CorvexConfig::AdLocationMap.size(), 5u);
+    // The remote copy is asked for after the game's handlers ran (no address is set here).
+    const auto& lines = log.lines();
+    auto heard = std::find(lines.begin(), lines.end(), "heard apiManagerInitialised");
+    auto remote = std::find(lines.begin(), lines.end(), "is adData loaded from url : false");
+    ASSERT_NE(heard, lines.end());
+    ASSERT_NE(remote, lines.end());
+    EXPECT_LT(heard, remote);
+    EXPECT_TRUE(log.contains("Corvex json successfully parsed!"));
+    EXPECT_TRUE(log.contains("[console] Corvex started on android"));
 }
 
-TEST_F(APIManagerTest, InitReadsTheConfigurationOnALaterTurnAndAnnouncesOnce) {
-    writeConfig(R"({"games": []})");
-    APIManager::instance().init();
-    EXPECT_FALSE(APIManager::isInitialized);
-    EXPECT_EQ(notices, 0);
-    plat::Clock::main().advance(1);
+TEST_F(APIManagerTest, AServiceThatFailsToStartIsLoggedAndTheOthersStillStart) {
+    fakes.gameAnalyticsRefuses = "empty game key";
+    fakes.winBackMissing = true;
+    plat::Log::Capture log;
+    start();
+    EXPECT_TRUE(
+        log.contains("Corvex: gameAnalytics did not start (empty game key); the other services go on"));
+    EXPECT_TRUE(log.contains("Corvex: win-back did not start (no win-back extension on this device)"));
+    EXPECT_LT(indexOf("chartboost init"), fakes.calls.size());
+    EXPECT_LT(indexOf("googleAnalytics tracker "), fakes.calls.size());
+    EXPECT_LT(indexOf("rate launch"), fakes.calls.size());
     EXPECT_TRUE(APIManager::isInitialized);
     EXPECT_EQ(notices, 1);
-    // Listeners already find the library started.
-    EXPECT_TRUE(initializedWhenHeard);
-    APIManager::instance().init();
-    plat::Clock::main().advance(1);
-    EXPECT_EQ(notices, 1);
+    // The refused client gets nothing; the other analytics service still does.
+    fakes.calls.clear();
+    AnalyticLogDataVO data;
+    data.category = "More_Games";
+    data.action = "Click";
+    data.value = 1;
+    api().analyticsManager().logEvent(data);
+    EXPECT_EQ(fakes.calls, (Calls{"googleAnalytics event More_Games/Click/-/1"}));
 }
 
-TEST_F(APIManagerTest, AMissingOrBrokenConfigurationStartsNothing) {
-    for (const char* content : {static_cast<const char*>(nullptr), "{not json", "[1, 2]"}) {
+TEST_F(APIManagerTest, UnsupportedExtensionsGiveModelsThatDoNothing) {
+    fakes.unsupported = {"admob", "vungle", "social", "gameServices", "googleAnalytics", "rate"};
+    plat::Log::Capture log;
+    start();
+    EXPECT_TRUE(APIManager::isInitialized);
+    EXPECT_TRUE(log.contains("AdMob is not supported on this platform."));
+    EXPECT_TRUE(log.contains("Vungle is not supported on this platform (not android or ios!)"));
+    fakes.calls.clear();
+    callEverything();
+    EXPECT_FALSE(api().gameServiceManager().checkSignedIn());
+    // Only the two working services hear anything: the interstitial network, the game analytics.
+    for (const auto& call : fakes.calls)
+        EXPECT_TRUE(call.rfind("chartboost", 0) == 0 || call.rfind("gameAnalytics", 0) == 0) << call;
+}
+
+TEST_F(APIManagerTest, ASwitchedOffServiceIsNeverStarted) {
+    CorvexConfig::VUNGLE_ENABLED = false;
+    CorvexConfig::FACEBOOK_ENABLED = false;
+    start();
+    EXPECT_EQ(indexOf("vungle init"), fakes.calls.size());
+    EXPECT_EQ(indexOf("social init"), fakes.calls.size());
+    EXPECT_EQ(api().adManager().model("vungle"), nullptr);
+    EXPECT_LT(indexOf("admob init"), fakes.calls.size());
+}
+
+TEST_F(APIManagerTest, CallsBeforeTheStartAreDroppedAndNotRepeated) {
+    plat::Log::Capture log;
+    callEverything();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(api().gameServiceManager().checkSignedIn());
+    start();
+    advance(5000);
+    for (const auto& call : fakes.calls) {
+        EXPECT_EQ(call.find("signIn"), std::string::npos) << call;
+        EXPECT_EQ(call.find("rewarded"), std::string::npos) << call;
+        EXPECT_EQ(call.find("showMoreApps"), std::string::npos) << call;
+    }
+    // The rewarded video's first request after the start is the location's first.
+    EXPECT_EQ(CorvexConfig::AdLocationMap.at("getMoreCoin").requestCounter, 0);
+}
+
+TEST_F(APIManagerTest, AMissingOrBrokenConfigurationStartsNothingForTheRun) {
+    for (const char* content : {static_cast<const char*>(nullptr), "{not json", "null"}) {
         SCOPED_TRACE(content ? content : "(no file)");
         APIManager::resetForTests();
+        fakes.calls.clear();
+        fakes.install();
         listen();
-        std::filesystem::remove(dir / "corvexConfig.json");
+        std::filesystem::remove(app / "corvexConfig.json");
         if (content) writeConfig(content);
         plat::Log::Capture log;
-        APIManager::instance().init();
-        plat::Clock::main().advance(1);
+        notices = 0;
+        start();
         EXPECT_FALSE(APIManager::isInitialized);
         EXPECT_TRUE(log.contains("not success"));
-        EXPECT_TRUE(log.contains("remote configuration"));
-        log.clear();
+        EXPECT_TRUE(log.contains("is adData loaded from url : false"));
+        EXPECT_TRUE(fakes.calls.empty());
         callEverything();
-        EXPECT_TRUE(log.lines().empty());
+        advance(1000);
+        EXPECT_TRUE(fakes.calls.empty());
+        EXPECT_EQ(notices, 0);
     }
-    EXPECT_EQ(notices, 0);
 }
 
-TEST_F(APIManagerTest, MoreGamesPagesAndTheRatePromptWaitForTheStart) {
-    auto& api = APIManager::instance();
-    auto pages = std::make_shared<CountingMoreGames>();
-    api.moreGameManager().registerModel("chartboost", pages);
-    EXPECT_EQ(pages->started, 1);  // registering starts the model, even before the library's start
-
+TEST_F(APIManagerTest, InitRunsOnceAndAnnouncesOnce) {
+    start();
     plat::Log::Capture log;
-    api.moreGameManager().ShowMoreApp("chartboost");
-    api.rateModel().showRatingDialog();
-    EXPECT_EQ(pages->shown, 0);
-    EXPECT_FALSE(api.rateModel().hasPrompt());
-    EXPECT_TRUE(log.lines().empty());
+    api().init();
+    advance(1000);
+    EXPECT_TRUE(log.contains("APIManager.init() called again; ignored"));
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(std::count(fakes.calls.begin(), fakes.calls.end(), "admob init"), 1);
+}
 
-    writeConfig(R"({"games": []})");
-    api.init();
-    plat::Clock::main().advance(1);
-    ASSERT_TRUE(APIManager::isInitialized);
-    EXPECT_TRUE(api.rateModel().hasPrompt());
-    api.moreGameManager().ShowMoreApp("chartboost");
-    api.moreGameManager().ShowMoreApp("nobody");  // no model under that name
-    api.moreGameManager().CachMoreApp("chartboost");
-    EXPECT_EQ(pages->shown, 1);
-    EXPECT_EQ(pages->cached, 1);
+TEST_F(APIManagerTest, TheGameServiceIsRegisteredUnderTheConfiguredPlatform) {
+    CorvexConfig::platform = PlatformList::IOS;
+    start();
+    fakes.gameServices->signedIn = true;
+    EXPECT_TRUE(api().gameServiceManager().checkSignedIn());
+    api().gameServiceManager().showAllLeaderboards(CorvexConfig::HIGH_SCORE_LEADER_BOARD);
+    EXPECT_EQ(fakes.calls.back(), "gameServices showLeaderboard QMHighScoreTotal01");
+}
+
+TEST_F(APIManagerTest, KeysComeFromTheSettingsFileAndAreNeverLogged) {
+    const std::string secret = "0123456789abcdef0123456789abcdef01234567";
+    const std::string gameKey = "fedcba9876543210fedcba9876543210";
+    std::ofstream(storage / "corvexSettings.json")
+        << R"({"GAME_ANALYTICS_SECRET_KEY_ANDROID": ")" << secret
+        << R"(", "GAME_ANALYTICS_GAME_KEY_ANDROID": ")" << gameKey
+        << R"(", "FACEBOOK_CLICK_LINK_ANDROID": "https://store.example/q", "NOT_A_SETTING": "x",
+           "HIGH_SCORE_LEADER_BOARD": 5})";
+    plat::Log::Capture log;
+    start();
+    ASSERT_NE(fakes.gameAnalytics, nullptr);
+    EXPECT_EQ(fakes.gameAnalytics->setup.secretKey, secret);
+    EXPECT_EQ(fakes.gameAnalytics->setup.gameKey, gameKey);
+    EXPECT_EQ(CorvexConfig::TWITTER_POST_ANDROID,
+              "Check out this awesome game, it's a real brain teaser! Tolvane! https://store.example/q");
+    EXPECT_EQ(CorvexConfig::HIGH_SCORE_LEADER_BOARD, "QMHighScoreTotal01");
+    EXPECT_TRUE(log.contains("unknown setting NOT_A_SETTING"));
+    EXPECT_TRUE(log.contains("HIGH_SCORE_LEADER_BOARD is not a text"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        EXPECT_EQ(line.find(gameKey), std::string::npos) << line;
+    }
+}
+
+TEST_F(APIManagerTest, WithoutASettingsFileTheKeysStayEmpty) {
+    start();
+    ASSERT_NE(fakes.gameAnalytics, nullptr);
+    EXPECT_TRUE(fakes.gameAnalytics->setup.secretKey.empty());
+    EXPECT_TRUE(fakes.gameAnalytics->setup.gameKey.empty());
+    EXPECT_EQ(fakes.gameAnalytics->setup.build, "2.0.6");
+    EXPECT_TRUE(CorvexConfig::JSON_INTERNET_URL.empty());
 }
 
 }  // namespace

@@ -8,20 +8,15 @@
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "screens/popups/alert/model/PopupAlertDataVO.h"
 #include "support/EngineHarness.h"
+#include "support/PrintedPath.h"
 
 namespace qm {
 namespace {
 
 using Entry = std::shared_ptr<LevelSelectTileDataVO>;
 
-Entry entry(unsigned type, int row, int column, int index1, int direction1 = 2) {
-    auto e = std::make_shared<LevelSelectTileDataVO>();
-    e->type = type;
-    e->rowIndex = row;
-    e->columnIndex = column;
-    e->index1 = index1;
-    e->direction1 = direction1;
-    return e;
+Entry entry(unsigned type, int row, int column, int index1) {
+    return qmtest::makeEntry({type, row, column, index1, 2}, 1);
 }
 
 // A path as the map editor reads it back from its grid: each piece in tempPipes under each of
@@ -51,29 +46,11 @@ std::shared_ptr<LevelSelectDataVO> pathOf(const std::vector<Entry>& entries) {
     return path;
 }
 
-// start 0, straight 1, double L at 2 and 5, level node 3, gate 4, finish 6.
 std::vector<Entry> sampleEntries() {
-    auto start = entry(TileTypes::PIPE_START, 0, 0, 0, 3);
-    start->id = 11;
-    auto straight = entry(TileTypes::PIPE_STRAIGHT, 1, 0, 1);
-    straight->rotationMultiplier = 1;
-    straight->id = 12;
-    auto dbl = entry(TileTypes::PIPE_DOUBLE_L, 2, 0, 2, 3);
-    dbl->index2 = 5;
-    dbl->direction2 = 1;
-    dbl->rotationMultiplier = 3;
-    dbl->id = 13;
-    auto node = entry(TileTypes::PIPE_LEVEL, 2, 1, 3, 0);
-    node->worldId = 1;
-    node->levelId = 14;
-    node->id = 14;
-    auto gate = entry(TileTypes::PIPE_WORLD_UNLOCK, 3, 1, 4);
-    gate->worldId = 2;
-    gate->totalStarInput = 60;
-    gate->id = 15;
-    auto finish = entry(TileTypes::PIPE_FINISH, 2, 2, 6, 1);
-    finish->id = 16;
-    return {start, straight, dbl, node, gate, finish};
+    std::vector<Entry> entries;
+    std::uint32_t id = 11;
+    for (const qmtest::PathEntry& p : qmtest::everyKindOfPath()) entries.push_back(qmtest::makeEntry(p, id++));
+    return entries;
 }
 
 struct SaveLevelSelectTest : ::testing::Test, test::EngineFixture {
@@ -97,9 +74,7 @@ struct SaveLevelSelectTest : ::testing::Test, test::EngineFixture {
         plat::Log::Capture log;
         WorldEvent e(WorldEvent::SAVE_LEVEL_SELECT, -1, -1, path);
         context.dispatch(e);
-        for (const std::string& line : log.lines())
-            if (line.rfind("{\"type\":", 0) == 0) return line;
-        return "";
+        return qmtest::printedItems(log);
     }
     std::shared_ptr<LevelSelectDataVO> stored = std::make_shared<LevelSelectDataVO>();
     std::vector<std::string> alerts;
@@ -131,21 +106,15 @@ TEST_F(SaveLevelSelectTest, ThePrintedLineReadsBackAsTheSamePath) {
     // Pasted between the brackets of "levelSelectPipes" without the last comma, the level file
     // reader gives the same path back.
     std::string error;
-    auto read = ParseWorldDataCMD::parse(
-        R"({"version":1,"worlds":[],"levelSelectPipes":[)" + line.substr(0, line.size() - 1) + "]}", error);
+    auto read = qmtest::readPrintedPath(line, error);
     ASSERT_TRUE(read) << error;
     const auto& back = read->levelSelect->sortedPipes;
     ASSERT_EQ(back.size(), path->sortedPipes.size());
     for (std::size_t p = 0; p < back.size(); ++p) {
         const LevelSelectTileDataVO& a = *path->sortedPipes[p];
         const LevelSelectTileDataVO& b = *back[p];
-        EXPECT_EQ(std::vector<long long>({a.type, a.rowIndex, a.columnIndex, a.rotationMultiplier, a.index1,
-                                          a.index2, a.direction1, a.direction2, a.levelId, a.worldId, a.id,
-                                          a.totalStarInput}),
-                  std::vector<long long>({b.type, b.rowIndex, b.columnIndex, b.rotationMultiplier, b.index1,
-                                          b.index2, b.direction1, b.direction2, b.levelId, b.worldId, b.id,
-                                          b.totalStarInput}))
-            << "position " << p;
+        EXPECT_EQ(qmtest::printedFields(a), qmtest::printedFields(b)) << "position " << p;
+        EXPECT_EQ(a.id, b.id) << "position " << p;
         // The reader writes key 0 last from a single piece's second side, so position 0 is left out.
         if (p > 0) {
             EXPECT_EQ(b.directionDic.at(static_cast<int>(p)), p == 5 ? 1 : a.direction1);

@@ -2,9 +2,14 @@
 
 #include "corvex/core/APIManager.h"
 #include "corvex/core/CorvexConfig.h"
+#include "support/CorvexFakes.h"
+
+#include <fstream>
+
 #include "modules/db/SaveTestSupport.h"
 #include "modules/level/model/ScoreModel.h"
 #include "modules/user/controller/events/UserEvent.h"
+#include "platform/core/Clock.h"
 
 namespace qm {
 namespace {
@@ -150,24 +155,37 @@ namespace {
 // it has started.
 TEST(UserCommandsLibrary, SignInAndScoresGoThroughTheLibrary) {
     APIManager::resetForTests();
+    qmtest::CorvexFakes fakes;
+    fakes.install();
     plat::Context context;
     context.commandMap().execute<BootstrapUser>();
     EXPECT_EQ(context.injector().get<UserGameServices>().highScoreLeaderboard(),
               CorvexConfig::HIGH_SCORE_LEADER_BOARD);
-    plat::Log::Capture log;
     UserEvent attempt(UserEvent::ATTEMPT_SIGN_IN);
     context.dispatch(attempt);
-    EXPECT_TRUE(log.lines().empty());
-    APIManager::isInitialized = true;
+    EXPECT_EQ(fakes.gameServices, nullptr);
+
+    TempDir app;
+    std::ofstream(app / "corvexConfig.json") << R"({"games": []})";
+    EnvVar appDir("QUILLMERE_APP_DIR", app.path().string());
+    EnvVar settings("QUILLMERE_CORVEX_SETTINGS", (app / "none.json").string());
+    APIManager::instance().init();
+    plat::Clock::main().advance(1);
+    ASSERT_NE(fakes.gameServices, nullptr);
+    fakes.gameServices->signInAnswer = qmtest::FakeGameServices::SignIn::Silent;
+    fakes.calls.clear();
     UserEvent again(UserEvent::ATTEMPT_SIGN_IN);
     context.dispatch(again);
-    EXPECT_TRUE(log.contains("signIn"));
+    EXPECT_EQ(fakes.calls, (qmtest::Calls{"gameServices signIn"}));
     // Not signed in: nothing is submitted.
-    log.clear();
     UserEvent send(UserEvent::ATTEMPT_SEND_HIGH_SCORE);
     context.dispatch(send);
-    EXPECT_FALSE(log.contains("submitScore"));
+    EXPECT_EQ(fakes.calls.size(), 1u);
+    fakes.gameServices->signedIn = true;
+    context.dispatch(send);
+    EXPECT_EQ(fakes.calls.back(), "gameServices submit QMHighScoreTotal01 0");
     APIManager::resetForTests();
+    plat::Clock::main().reset();
 }
 
 }  // namespace

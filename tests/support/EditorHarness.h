@@ -1,0 +1,114 @@
+#pragma once
+
+// The two editor screens on a headless application: the game's art, the screen manager with the
+// dialogs, the level and pipe modules and a world model holding test worlds. The screens are
+// opened by name, as a developer would.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameConfig.h"
+#include "corvex/core/APIManager.h"
+#include "modules/level/controller/BootstrapLevel.h"
+#include "modules/level/controller/commands/ParseWorldDataCMD.h"
+#include "modules/level/controller/events/DataEvent.h"
+#include "modules/level/model/WorldModel.h"
+#include "modules/pipe/controller/BootstrapPipe.h"
+#include "modules/powerup/controller/BootstrapPowerUp.h"
+#include "modules/resources/model/AssetList.h"
+#include "modules/screenmanager/controller/BootstrapScreenManager.h"
+#include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
+#include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "platform/core/Log.h"
+#include "platform/display/Juggler.h"
+#include "platform/framework/Context.h"
+#include "platform/support/TestFonts.h"
+#include "platform/testing/Harness.h"
+#include "platform/tween/TweenEngine.h"
+#include "modules/screenmanager/controller/events/ScreenRegisterEvent.h"
+#include "modules/screenmanager/model/ScreenList.h"
+#include "screens/levelselect/controller/LevelSelectEditorMed.h"
+#include "screens/popups/alert/controller/BootstrapAlertPopup.h"
+#include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
+#include "support/PipeTestSupport.h"
+
+namespace qm::test {
+
+struct EditorHarness {
+    EditorHarness() {
+        GameConfig::resetForLaunch();
+        APIManager::resetForTests();
+        AssetList::resetForLaunch();
+        AssetList list;  // fills the zone map, as start-up does
+        pipeArt();
+        testsupport::registerGameFonts();
+        GameConfig::RESOLUTION.y = h.stage().stageHeight();
+        GameConfig::permanentAssetsLoaded = true;
+
+        root = h.stage().addChild(std::make_shared<plat::Sprite>());
+        context = std::make_unique<plat::Context>();
+        context->setContextView(root);
+        art = std::make_shared<ArtAssetModel>(*context);
+        context->injector().mapValue<AssetModel>(art);
+        context->injector().mapValue<IAssetModel>(std::static_pointer_cast<IAssetModel>(art));
+        auto& commands = context->commandMap();
+        commands.execute<BootstrapScreenManager>();
+        commands.execute<BootstrapLevel>();
+        commands.execute<BootstrapPowerUp>();
+        commands.execute<BootstrapPipe>();
+        commands.execute<BootstrapAlertPopup>();
+        commands.execute<BootstrapConfirmationPopup>();
+        context->mediatorMap().mapView<LevelSelectEditorVC, LevelSelectEditorMed>();
+        ScreenRegisterEvent editor(ScreenRegisterEvent::SCREEN_REGISTER, ScreenList::LEVEL_SELECT_EDITOR,
+                                   screenClassOf<LevelSelectEditorVC>());
+        dispatch(editor);
+        commands.unmapEvent<ParseWorldDataCMD>(DataEvent::PARSE_WORLD_DATA);
+        manager().setDisplay(root);
+        setWorlds(std::make_shared<WorldModelDataVO>());
+    }
+    ~EditorHarness() {
+        root->removeChildren(true);
+        context.reset();
+        plat::TweenEngine::main().killAll();
+        plat::Juggler::main().purge();
+        APIManager::resetForTests();
+        AssetList::resetForLaunch();
+        GameConfig::resetForLaunch();
+    }
+
+    // The stored game's worlds and map path, as the save would give them.
+    void setWorlds(std::shared_ptr<WorldModelDataVO> data) {
+        data->version = 1;
+        worlds().init(std::move(data));
+    }
+    WorldModel& worlds() { return context->injector().get<WorldModel>(); }
+    ScreenManager& manager() { return *context->injector().get<ScreenManagerModel>().manager; }
+    bool dispatch(plat::Event& e) { return context->dispatch(e); }
+
+    // Changes to a screen by its name at once and lets a frame pass.
+    template <class V>
+    std::shared_ptr<V> open(const std::string& screenName) {
+        ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, screenName, "ScreenTransition_Instant");
+        dispatch(change);
+        h.step();
+        return std::dynamic_pointer_cast<V>(manager().currentScreen());
+    }
+    // Notes each bus event of these types, in order.
+    void record(const std::vector<std::string>& types) {
+        for (const std::string& type : types)
+            context->eventDispatcher().addEventListener(type, plat::ListenerKey::named(this, type),
+                                                        [this](plat::Event& e) { events.push_back(e.type()); });
+    }
+    std::size_t count(const std::string& type) const {
+        return static_cast<std::size_t>(std::count(events.begin(), events.end(), type));
+    }
+
+    plat::testing::Harness h;
+    std::shared_ptr<plat::Sprite> root;
+    std::unique_ptr<plat::Context> context;
+    std::shared_ptr<ArtAssetModel> art;
+    std::vector<std::string> events;
+};
+
+}  // namespace qm::test
