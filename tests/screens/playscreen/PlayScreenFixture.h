@@ -32,6 +32,7 @@
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/sound/controller/events/SoundEvent.h"
 #include "modules/user/controller/BootstrapUser.h"
 #include "modules/user/controller/events/CoinEvent.h"
