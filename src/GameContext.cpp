@@ -18,6 +18,7 @@
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
 #include "screens/endscreen/controller/BootstrapEndScreen.h"
 #include "screens/mainmenu/controller/BootstrapMainMenu.h"
+#include "screens/playscreen/controller/BootstrapPlayScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/buypowerup/controller/BootstrapBuyPowerupPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
@@ -72,7 +73,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
         {"BootstrapPipe", step<BootstrapPipe>("BootstrapPipe")},
         {"BootstrapDB", step<BootstrapDB>("BootstrapDB")},
-        {"BootstrapPlayScreen", nullptr},
+        {"BootstrapPlayScreen", step<BootstrapPlayScreen>("BootstrapPlayScreen")},
         {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
         {"BootstrapEndScreen", step<BootstrapEndScreen>("BootstrapEndScreen")},
         {"BootStrapSkipLevelPopup", step<BootStrapSkipLevelPopup>("BootStrapSkipLevelPopup")},
