@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/Log.h"
+
 namespace plat {
 
 namespace {
@@ -20,7 +22,20 @@ std::uint64_t nextVersion() {
 }
 
 std::uint64_t g_pixelGeneration = 0;
+SDL_Renderer* g_mainRenderer = nullptr;
 }  // namespace
+
+void TexturePage::setMainRenderer(SDL_Renderer* renderer) {
+    g_mainRenderer = renderer;
+}
+
+void TexturePage::upload() {
+    // Software drawing keeps the pixels anyway: its copy can wait for the first draw.
+    SDL_RendererInfo info{};
+    if (g_mainRenderer && SDL_GetRendererInfo(g_mainRenderer, &info) == 0 &&
+        !(info.flags & SDL_RENDERER_SOFTWARE))
+        textureFor(g_mainRenderer);
+}
 
 std::uint64_t TexturePage::pixelGeneration() {
     return g_pixelGeneration;
@@ -61,6 +76,19 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     auto it =
         std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
     if (it != _copies.end() && !it->stale) return it->texture;
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!_surface && _reload) {
+        // Pixels freed after an upload, wanted again: from now on they stay.
+        Log::line("TexturePage " + _name + ": pixels decoded again for another renderer");
+        if (SDL_Surface* s = _reload()) {
+            if (s->w == _width && s->h == _height && s->format->format == SDL_PIXELFORMAT_RGBA32)
+                _surface = s;
+            else
+                SDL_FreeSurface(s);
+        }
+        _releaseAfterUpload = false;
+    }
     if (!_surface) return nullptr;
     if (it != _copies.end()) {
         // Same size, new pixels: upload in place when the texture allows it.
@@ -80,6 +108,12 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     _copies.push_back(Copy{renderer, t, false});
+    if (software) _releaseAfterUpload = false;
+    if (_releaseAfterUpload) {
+        isOpaque();  // known before the pixels go
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
     return t;
 }
 
@@ -100,6 +134,16 @@ void TexturePage::markDirty() {
     for (auto& c : _copies) c.stale = true;
     _opaque.reset();
     _version = nextVersion();
+}
+
+void TexturePage::updatePixels(int x, int y, int w, int h) {
+    if (!_surface) return;
+    // A page that was not all opaque still is not; one that was may not be now.
+    if (_opaque && *_opaque) _opaque.reset();
+    SDL_Rect r{x, y, w, h};
+    const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+    for (auto& c : _copies)
+        if (!c.stale && SDL_UpdateTexture(c.texture, &r, p, _surface->pitch) != 0) c.stale = true;
 }
 
 bool TexturePage::isOpaque() {
@@ -132,7 +176,27 @@ void TexturePage::release() {
     _version = nextVersion();
 }
 
+void TexturePage::setReleasePixelsAfterUpload(bool on, std::function<SDL_Surface*()> reload) {
+    _releaseAfterUpload = on;
+    _reload = std::move(reload);
+}
+
+std::size_t TexturePage::pixelBytes() const {
+    return _surface ? std::size_t(_surface->pitch) * _surface->h : 0;
+}
+
+TexturePage::Totals TexturePage::totals() {
+    Totals t;
+    for (const TexturePage* p : livePages()) {
+        ++t.pages;
+        t.pixelBytes += p->pixelBytes();
+        t.copyBytes += p->_copies.size() * std::size_t(p->_width) * p->_height * 4;
+    }
+    return t;
+}
+
 void TexturePage::forgetRenderer(SDL_Renderer* renderer) {
+    if (g_mainRenderer == renderer) g_mainRenderer = nullptr;
     for (TexturePage* p : livePages())
         std::erase_if(p->_copies, [&](const Copy& c) { return c.renderer == renderer; });
 }

@@ -18,7 +18,8 @@ struct Mix_Chunk;
 
 namespace plat {
 
-// Sound playback over SDL_mixer. Files (MP3 among them) are decoded whole on a worker thread;
+// Sound playback over SDL_mixer. Files (MP3 among them) are decoded whole on worker threads,
+// several side by side;
 // the notices reach the main thread through `pump()`. Each play gets its own mixer channel with
 // an effect that applies our level and pan (gain above 1 included, clipped) and counts the bytes
 // played, which gives the position. Channel ends reported on the audio thread are queued and
@@ -37,6 +38,9 @@ class SdlSoundBackend : public SoundBackend {
     bool open();
     bool isOpen() const { return _open; }
     const std::string& openError() const { return _openError; }
+
+    // Bytes of decoded samples held by the open backend (0 when none is open).
+    static std::size_t decodedBytes();
 
     // Blocks until the worker has decoded every requested file (tools and tests; the game never
     // waits). The notices still come with the next pump.
@@ -99,6 +103,9 @@ class SdlSoundBackend : public SoundBackend {
 
     std::map<SoundId, Mix_Chunk*> _chunks;
     std::set<SoundId> _wanted;
+    // Loads finish in any order; their notices go out in the order asked for.
+    std::set<SoundId> _pending;
+    std::map<SoundId, LoadDone> _finished;
     std::map<ChannelId, Voice> _voices;
 
     std::mutex _jobMutex;
@@ -106,9 +113,9 @@ class SdlSoundBackend : public SoundBackend {
     std::condition_variable _idleCv;
     std::deque<LoadJob> _jobs;
     std::vector<LoadDone> _done;
-    bool _busy = false;
+    int _busy = 0;  // workers decoding
     bool _quit = false;
-    std::thread _worker;
+    std::vector<std::thread> _workers;
 };
 
 }  // namespace plat
