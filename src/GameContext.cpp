@@ -16,6 +16,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
+#include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
@@ -56,7 +57,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
         {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
         {"BootstrapMainMenu", nullptr},
-        {"BootstrapLevelDesignMenu", nullptr},
+        {"BootstrapLevelDesignMenu", step<BootstrapLevelDesignMenu>("BootstrapLevelDesignMenu")},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
         {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},
         {"BootstrapResources", step<BootstrapResources>("BootstrapResources")},
