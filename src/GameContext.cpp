@@ -17,6 +17,7 @@
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
 #include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
+#include "screens/mainmenu/controller/BootstrapMainMenu.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
@@ -56,7 +57,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
     static const std::vector<StartupStep> steps = {
         {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
         {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
-        {"BootstrapMainMenu", nullptr},
+        {"BootstrapMainMenu", step<BootstrapMainMenu>("BootstrapMainMenu")},
         {"BootstrapLevelDesignMenu", step<BootstrapLevelDesignMenu>("BootstrapLevelDesignMenu")},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
         {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},

@@ -2,6 +2,7 @@
 
 #include "platform/text/FontRegistry.h"
 #include "screens/circletransition/view/CircleTransitionVC.h"
+#include "screens/mainmenu/view/MainMenuVC.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,19 +48,6 @@ namespace {
 
 std::vector<std::string> g_events;
 
-// Builds its content when the permanent assets are in, as the main menu does.
-class StandInMenu : public TestScreen {
-  public:
-    StandInMenu() : TestScreen("Menu", false) {}
-};
-class StandInMenuMed : public plat::MediatorOf<StandInMenu> {
-  public:
-    void onRegister() override {
-        addContextListener("AssetModel_PermanentAssetsLoaded", &StandInMenuMed::onAssets);
-    }
-    void onAssets(plat::Event&) { view().ready(); }
-};
-
 struct StartUpTest : ::testing::Test {
     void SetUp() override {
         plat::Clock::main().reset();
@@ -97,9 +85,6 @@ struct StartUpTest : ::testing::Test {
 
     // What a test puts into the context before it starts.
     static void standIns(GameContext& ctx) {
-        ctx.mediatorMap().mapView<StandInMenu, StandInMenuMed>();
-        ctx.injector().get<ScreenManagerModel>().registerScreens(ScreenList::MAIN_MENU,
-                                                                 screenClassOf<StandInMenu>());
         auto record = [&ctx](const std::string& type, std::function<std::string(plat::Event&)> detail = {}) {
             ctx.eventDispatcher().addEventListener(
                 type, plat::ListenerKey::named(&ctx, type),
@@ -204,9 +189,11 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     EXPECT_FALSE(APIManager::isInitialized);
     EXPECT_FALSE(GameConfig::permanentAssetsLoaded);
     ASSERT_TRUE(GameConfig::dispatcher);
-    auto menu = std::dynamic_pointer_cast<TestScreen>(manager().currentScreen());
+    auto menu = std::dynamic_pointer_cast<MainMenuVC>(manager().currentScreen());
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->visible());  // added hidden, waiting for its content
+    EXPECT_EQ(menu->numChildren(), 0);
+    EXPECT_TRUE(harness->app().nativeOverlay().contains(QuillmereMainFull::STAGE));
 
     // The handlers of the assets-loaded event still see the flag down.
     bool flagInHandler = true;
@@ -226,10 +213,18 @@ TEST_F(StartUpTest, BootstrapsRunInTableOrderThenStartUpWithDeferredCompletions)
     EXPECT_EQ(*(api + 1), "UserEvent_AttemptSignIn");
     EXPECT_FALSE(flagInHandler);
     EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
+    // The menu built its content at once and came in without a transition; the start-up
+    // pictures are gone and the star texture is set.
     EXPECT_TRUE(menu->visible());
+    EXPECT_DOUBLE_EQ(menu->alpha(), 1);
+    EXPECT_NE(menu->playButton(), nullptr);
+    EXPECT_EQ(manager().displayedScreen(), menu);
+    EXPECT_EQ(harness->app().nativeOverlay().size(), 0u);
+    EXPECT_EQ(QuillmereMainFull::QUAD, nullptr);
+    EXPECT_EQ(QuillmereMainFull::STAGE, nullptr);
+    EXPECT_NE(GameConfig::starTexture, nullptr);
     // The level file's read landed after the save load, and was taken over on this first run.
     EXPECT_FALSE(worlds.worldModelData()->allWorlds.empty());
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"Menu.init", "Menu.enter"}));
 }
 
 TEST_F(StartUpTest, WithoutTheLibrarysConfigurationNothingIsAnnounced) {
@@ -240,6 +235,25 @@ TEST_F(StartUpTest, WithoutTheLibrarysConfigurationNothingIsAnnounced) {
     EXPECT_FALSE(APIManager::isInitialized);
     EXPECT_TRUE(log.contains("not success"));
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "UserEvent_AttemptSignIn"), 0);
+}
+
+TEST_F(StartUpTest, WithoutAContentFolderTheFirstLineSaysSoAndWhere) {
+    const std::string gone = (appDir / "not-here").string();
+    setenv("QUILLMERE_APP_DIR", gone.c_str(), 1);
+    plat::Log::Capture log;
+    launch();
+    for (int i = 0; i < 30; ++i) plat::Clock::main().advance(16);
+    const std::string plain = "StartUpCMD: the content folder is missing: looked for " + gone +
+                              " (from QUILLMERE_APP_DIR); no textures, sounds or levels can be read";
+    ASSERT_TRUE(log.contains(plain)) << ::testing::PrintToString(log.lines());
+    // It comes before the missing files are reported one by one.
+    const auto& lines = log.lines();
+    const auto first = std::find(lines.begin(), lines.end(), plain);
+    const auto missing = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("worldJsonLoadError") != std::string::npos;
+    });
+    EXPECT_LT(first, missing);
+    EXPECT_TRUE(log.contains("AssetModel: no texture of PermanentAssetManager loaded"));
 }
 
 TEST_F(StartUpTest, DesignHeightFollowsTheScreenAndTheViewportOnlyScales) {

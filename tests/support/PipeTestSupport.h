@@ -34,9 +34,15 @@ class ArtAssetModel : public AssetModel {
     plat::TexturePtr getTexture(const std::string& textureName) override;
     std::vector<plat::TexturePtr> getTextures(const std::string& prefix) override;
     void playSound(const std::string& soundName, double volume = 1, int loopCount = 0) override;
+    // Noted, never done: the drawn art is shared by every test of the run.
+    std::size_t releaseTexture(const std::string& textureName) override {
+        released.push_back(textureName);
+        return 0;
+    }
 
     std::size_t played(const std::string& soundName) const;
     std::vector<std::pair<std::string, double>> sounds;
+    std::vector<std::string> released;
 };
 
 // A context with the pipe module, a stage with a board container watched by the mediator map,

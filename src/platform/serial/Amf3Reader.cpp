@@ -7,17 +7,13 @@
 
 #include "platform/serial/Amf3.h"
 #include "platform/serial/Amf3Format.h"
+#include "platform/serial/Amf3Stream.h"
 
 namespace plat {
 
 namespace {
 
 using namespace amf3;
-
-struct DecodeFailure {
-    std::string message;
-    std::size_t offset;
-};
 
 std::string byteCount(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " byte" : " bytes");
@@ -34,14 +30,12 @@ std::string hexByte(std::uint8_t b) {
 class Reader {
   public:
     Reader(std::span<const std::uint8_t> in, const Amf3DecodeOptions& options)
-        : _in(in),
-          _maxDepth(options.maxDepth),
-          _stringBudget(options.maxStringBytes ? options.maxStringBytes : (1u << 20) + 16 * in.size()) {
+        : _in(in, options.maxStringBytes), _maxDepth(options.maxDepth) {
         // Every container takes at least two bytes.
         _objects.reserve(std::min<std::size_t>(in.size() / 2, 1u << 16));
     }
 
-    std::size_t position() const { return _pos; }
+    std::size_t position() const { return _in.position(); }
 
     AmfValue single() {
         AmfValue out;
@@ -55,7 +49,7 @@ class Reader {
     // their elements in place.
     template <class Emit>
     void value(Emit&& emit) {
-        const std::size_t at = _pos;
+        const std::size_t at = _in.position();
         const std::uint8_t marker = u8();
         switch (marker) {
             case kUndefined:
@@ -66,11 +60,8 @@ class Reader {
                 return emit(false);
             case kTrue:
                 return emit(true);
-            case kInteger: {
-                const std::uint32_t u = u29();
-                // Sign-extend from 29 bits.
-                return emit(static_cast<std::int32_t>(u << 3) >> 3);
-            }
+            case kInteger:
+                return emit(_in.integer());
             case kDouble:
                 return emit(real());
             case kString:
@@ -108,93 +99,14 @@ class Reader {
             value([&out](auto&& v) { out.emplace_back(std::forward<decltype(v)>(v)); });
     }
 
-    [[noreturn, gnu::cold, gnu::noinline]] void fail(std::size_t at, std::string message) {
-        throw DecodeFailure{std::move(message), at};
-    }
+    [[noreturn]] void fail(std::size_t at, std::string message) { _in.fail(at, std::move(message)); }
 
-    std::size_t remaining() const { return _in.size() - _pos; }
-
-    void need(std::size_t n, const char* what) {
-        if (n > remaining()) [[unlikely]]
-            truncated(n, what);
-    }
-
-    [[noreturn, gnu::cold, gnu::noinline]] void truncated(std::size_t n, const char* what) {
-        fail(_pos, std::string("truncated ") + what + ": needs " + byteCount(n) + ", " +
-                       byteCount(remaining()) + " left");
-    }
-
-    std::uint8_t u8() {
-        need(1, "value");
-        return _in[_pos++];
-    }
-
-    std::uint32_t u29() {
-        if (remaining() >= 4) [[likely]] {
-            // Enough bytes for the longest form: no check per byte.
-            const std::uint8_t* p = _in.data() + _pos;
-            std::uint32_t v = 0;
-            for (int i = 0; i < 3; ++i) {
-                v = (v << 7) | (p[i] & 0x7F);
-                if (!(p[i] & 0x80)) {
-                    _pos += static_cast<std::size_t>(i) + 1;
-                    return v;
-                }
-            }
-            _pos += 4;
-            return (v << 8) | p[3];
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 3; ++i) {
-            need(1, "integer");
-            const std::uint8_t b = _in[_pos++];
-            v = (v << 7) | (b & 0x7F);
-            if (!(b & 0x80)) return v;
-        }
-        need(1, "integer");
-        return (v << 8) | _in[_pos++];
-    }
-
-    double real() {
-        need(8, "double");
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits = (bits << 8) | _in[_pos++];
-        return std::bit_cast<double>(bits);
-    }
-
-    std::uint32_t be32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = (v << 8) | _in[_pos++];
-        return v;
-    }
-
-    void chargeText(std::size_t n, std::size_t at) {
-        if (n > _stringBudget) fail(at, "decoded text exceeds its limit");
-        _stringBudget -= n;
-    }
-
-    // UTF-8-vr.
-    std::string string() {
-        const std::size_t at = _pos;
-        const std::uint32_t h = u29();
-        if (!(h & 1)) {
-            const std::uint32_t index = h >> 1;
-            if (index >= _strings.size())
-                fail(at, "string reference " + std::to_string(index) + " out of range (" +
-                             std::to_string(_strings.size()) + " strings)");
-            chargeText(_strings[index].size(), at);
-            return _strings[index];
-        }
-        const std::size_t length = h >> 1;
-        if (length == 0) return {};
-        need(length, "string");
-        std::string_view text(reinterpret_cast<const char*>(_in.data() + _pos), length);
-        const std::size_t valid = validUtf8Prefix(text);
-        if (valid != length) fail(_pos + valid, "string is not valid UTF-8");
-        chargeText(length, at);
-        _pos += length;
-        _strings.emplace_back(text);
-        return _strings.back();
+    std::uint8_t u8() { return _in.u8(); }
+    std::uint32_t u29() { return _in.u29(); }
+    double real() { return _in.real(); }
+    std::string string() { return std::string(_in.string()); }
+    void needElements(std::size_t count, std::size_t bytesEach, const char* what) {
+        _in.needElements(count, bytesEach, what);
     }
 
     // The shared object reference table: slots are taken when a container starts, so a slot
@@ -239,13 +151,6 @@ class Reader {
         Reader& _r;
     };
 
-    // Each element of a count takes at least `bytesEach`; refuse counts the input cannot hold.
-    void needElements(std::size_t count, std::size_t bytesEach, const char* what) {
-        if (count > remaining() / bytesEach)
-            fail(_pos, std::string(what) + " of " + std::to_string(count) + " elements is longer than the " +
-                           std::to_string(remaining()) + " bytes left");
-    }
-
     template <class Emit>
     void date(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
@@ -275,29 +180,6 @@ class Reader {
         emit(std::move(a));
     }
 
-    AmfTraitsPtr traits(std::uint32_t h, std::size_t at) {
-        if (!(h & 2)) {
-            const std::uint32_t index = h >> 2;
-            if (index >= _traits.size())
-                fail(at, "traits reference " + std::to_string(index) + " out of range (" +
-                             std::to_string(_traits.size()) + " traits)");
-            return _traits[index];
-        }
-        if (h & 4) {
-            const std::string className = string();
-            fail(at, "externalizable object (class \"" + className + "\") is not supported");
-        }
-        auto t = std::make_shared<AmfTraits>();
-        t->dynamic = (h & 8) != 0;
-        const std::size_t count = h >> 4;
-        t->className = string();
-        needElements(count, 1, "traits");
-        t->members.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) t->members.push_back(string());
-        _traits.push_back(t);
-        return t;
-    }
-
     template <class Emit>
     void object(std::size_t at, Emit& emit) {
         const std::uint32_t h = u29();
@@ -305,7 +187,7 @@ class Reader {
         Nest nest(*this, at);
         // The slot is taken before the traits and members are read, as AMF3 numbers them.
         const std::size_t slot = open(AmfValue());
-        AmfTraitsPtr t = traits(h, at);
+        AmfTraitsPtr t = _in.traitsAt(_in.traits(h, at).index);
         const std::size_t count = t->members.size();
         needElements(count, 1, "object");
         std::vector<AmfValue> sealed;
@@ -329,11 +211,9 @@ class Reader {
         const std::uint32_t h = u29();
         if (const AmfValue* ref = referenced(h, at, AmfType::ByteArray)) return emit(*ref);
         const std::size_t length = h >> 1;
-        need(length, "byte array");
+        const auto raw = _in.bytes(length, "byte array");
         auto b = std::make_shared<AmfByteArray>();
-        b->bytes.assign(_in.begin() + static_cast<std::ptrdiff_t>(_pos),
-                        _in.begin() + static_cast<std::ptrdiff_t>(_pos + length));
-        _pos += length;
+        b->bytes.assign(raw.begin(), raw.end());
         _objects.push_back({b, false});
         emit(std::move(b));
     }
@@ -352,7 +232,7 @@ class Reader {
             if constexpr (std::is_same_v<T, double>) {
                 v->items.push_back(real());
             } else {
-                v->items.push_back(static_cast<T>(be32()));
+                v->items.push_back(static_cast<T>(_in.be32()));
             }
         }
         _objects.push_back({v, false});
@@ -395,14 +275,10 @@ class Reader {
         emit(std::move(d));
     }
 
-    std::span<const std::uint8_t> _in;
-    std::size_t _pos = 0;
+    amf3::Input _in;
     std::size_t _maxDepth;
     std::size_t _depth = 0;
-    std::size_t _stringBudget;
-    std::vector<std::string> _strings;
     std::vector<Slot> _objects;
-    std::vector<AmfTraitsPtr> _traits;
 };
 
 }  // namespace
@@ -419,7 +295,7 @@ Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3Decod
             result.error = Amf3Error{byteCount(bytes.size() - result.consumed) + " left after the value",
                                      result.consumed};
         }
-    } catch (const DecodeFailure& failure) {
+    } catch (const amf3::StreamError& failure) {
         result.error = Amf3Error{failure.message, failure.offset};
     } catch (const std::bad_alloc&) {
         result.error = Amf3Error{"out of memory", where()};

@@ -7,17 +7,13 @@
 
 #include "platform/serial/Amf3.h"
 #include "platform/serial/Amf3Format.h"
+#include "platform/serial/Amf3Stream.h"
 
 namespace plat {
 
 namespace {
 
 using namespace amf3;
-
-struct EncodeFailure {
-    std::string message;
-    std::size_t offset;
-};
 
 // Traits looked up by content when the pointer is new (objects built one by one each carry
 // their own traits instance).
@@ -33,65 +29,11 @@ struct TraitsSame {
     bool operator()(const AmfTraits* a, const AmfTraits* b) const { return *a == *b; }
 };
 
-// Pointer -> index, open addressing: the writer looks up every container it meets.
-class PointerIndex {
-  public:
-    explicit PointerIndex(std::size_t slots) : _slots(slots) {}  // slots: a power of two
-
-    // The index stored for `p`, or nullptr.
-    std::uint32_t* find(const void* p) {
-        for (std::size_t i = hash(p) & mask();; i = (i + 1) & mask()) {
-            if (_slots[i].key == p) return &_slots[i].value;
-            if (!_slots[i].key) return nullptr;
-        }
-    }
-
-    // Stores `value` for `p` unless it has one; answers the stored value and whether it was new.
-    std::pair<std::uint32_t, bool> insert(const void* p, std::uint32_t value) {
-        if ((_count + 1) * 2 > _slots.size()) grow();
-        std::size_t i = hash(p) & mask();
-        for (; _slots[i].key; i = (i + 1) & mask())
-            if (_slots[i].key == p) return {_slots[i].value, false};
-        _slots[i] = {p, value};
-        ++_count;
-        return {value, true};
-    }
-
-  private:
-    struct Entry {
-        const void* key = nullptr;
-        std::uint32_t value = 0;
-    };
-
-    static std::size_t hash(const void* p) {
-        auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-        x ^= x >> 33;
-        x *= 0xff51afd7ed558ccdULL;
-        x ^= x >> 33;
-        return static_cast<std::size_t>(x);
-    }
-    std::size_t mask() const { return _slots.size() - 1; }
-
-    void grow() {
-        std::vector<Entry> old(_slots.size() * 2);
-        old.swap(_slots);
-        _count = 0;
-        for (const auto& e : old)
-            if (e.key) insert(e.key, e.value);
-    }
-
-    std::vector<Entry> _slots;
-    std::size_t _count = 0;
-};
-
 class Writer {
   public:
-    explicit Writer(const Amf3EncodeOptions& options) : _maxDepth(options.maxDepth) {
-        _out.reserve(16384);
-        _strings.reserve(256);
-    }
+    explicit Writer(const Amf3EncodeOptions& options) : _maxDepth(options.maxDepth) {}
 
-    std::vector<std::uint8_t>& out() { return _out; }
+    std::vector<std::uint8_t> take() { return _out.take(); }
 
     void value(const AmfValue& v) {
         const auto& st = v.storage();
@@ -152,77 +94,14 @@ class Writer {
     }
 
   private:
-    [[noreturn]] void fail(std::string message) { throw EncodeFailure{std::move(message), _out.size()}; }
+    [[noreturn]] void fail(std::string message) { _out.fail(std::move(message)); }
 
-    void byte(std::uint8_t b) { _out.push_back(b); }
-
-    void u29(std::uint32_t v) {
-        if (v < 0x80) {
-            _out.push_back(static_cast<std::uint8_t>(v));
-        } else if (v < 0x4000) {
-            _out.push_back(static_cast<std::uint8_t>((v >> 7) | 0x80));
-            _out.push_back(static_cast<std::uint8_t>(v & 0x7F));
-        } else if (v < 0x200000) {
-            _out.push_back(static_cast<std::uint8_t>((v >> 14) | 0x80));
-            _out.push_back(static_cast<std::uint8_t>(((v >> 7) & 0x7F) | 0x80));
-            _out.push_back(static_cast<std::uint8_t>(v & 0x7F));
-        } else if (v <= kU29Max) {
-            // The fourth byte carries a full 8 bits.
-            _out.push_back(static_cast<std::uint8_t>((v >> 22) | 0x80));
-            _out.push_back(static_cast<std::uint8_t>(((v >> 15) & 0x7F) | 0x80));
-            _out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0x7F) | 0x80));
-            _out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        } else {
-            fail("value " + std::to_string(v) + " does not fit 29 bits");
-        }
-    }
-
-    // A length or index with the "inline value" flag bit.
-    void header(std::size_t n, const char* what) {
-        if (n > kMaxLength) fail(std::string(what) + " of " + std::to_string(n) + " is too long for AMF3");
-        u29(static_cast<std::uint32_t>(n << 1 | 1));
-    }
-
-    void integer(std::int32_t v) {
-        if (v >= kIntMin && v <= kIntMax) {
-            byte(kInteger);
-            u29(static_cast<std::uint32_t>(v) & kU29Max);
-        } else {
-            byte(kDouble);
-            real(v);
-        }
-    }
-
-    void real(double d) {
-        const auto bits = std::bit_cast<std::uint64_t>(d);
-        for (int shift = 56; shift >= 0; shift -= 8) _out.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
-
-    void be32(std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) _out.push_back(static_cast<std::uint8_t>(v >> shift));
-    }
-
-    // UTF-8-vr: inline the first time, then by reference; the empty string never enters the table.
-    void string(std::string_view s) {
-        if (s.empty()) {
-            byte(0x01);
-            return;
-        }
-        if (auto it = _strings.find(s); it != _strings.end()) {
-            u29(it->second << 1);
-            return;
-        }
-        const std::size_t valid = validUtf8Prefix(s);
-        if (valid == s.size()) {
-            header(s.size(), "string");
-            _out.insert(_out.end(), s.begin(), s.end());
-        } else {
-            const std::string repaired = repairUtf8(s);
-            header(repaired.size(), "string");
-            _out.insert(_out.end(), repaired.begin(), repaired.end());
-        }
-        if (_strings.size() < kMaxLength) _strings.emplace(s, static_cast<std::uint32_t>(_strings.size()));
-    }
+    void byte(std::uint8_t b) { _out.byte(b); }
+    void u29(std::uint32_t v) { _out.u29(v); }
+    void header(std::size_t n, const char* what) { _out.header(n, what); }
+    void integer(std::int32_t v) { _out.integer(v); }
+    void real(double d) { _out.real(d); }
+    void string(std::string_view s) { _out.string(s); }
 
     // Writes the reference and answers true when the container was written before; otherwise
     // takes the next reference slot for it.
@@ -288,27 +167,18 @@ class Writer {
         }
     }
 
+    // Equal traits are one entry of the table, whichever object carries them.
     void traits(const AmfTraits& t) {
-        const std::uint32_t* known = _traitsByPointer.find(&t);
-        if (!known) {
-            if (auto same = _traitsByContent.find(&t); same != _traitsByContent.end()) {
-                _traitsByPointer.insert(&t, same->second);
-                known = &same->second;
-            }
+        const AmfTraits* key = &t;
+        if (const std::uint32_t* known = _sameTraits.find(&t)) {
+            key = _firstTraits[*known];
+        } else {
+            auto [it, added] = _traitsByContent.emplace(&t, static_cast<std::uint32_t>(_firstTraits.size()));
+            if (added) _firstTraits.push_back(&t);
+            key = _firstTraits[it->second];
+            _sameTraits.insert(&t, it->second);
         }
-        if (known) {
-            u29(*known << 2 | 0x01);
-            return;
-        }
-        if (t.members.size() >= (1u << 25)) fail("too many sealed members for AMF3");
-        const auto index = static_cast<std::uint32_t>(_traitsByContent.size());
-        if (index < (1u << 27)) {  // beyond that a trait reference no longer fits; write inline
-            _traitsByPointer.insert(&t, index);
-            _traitsByContent.emplace(&t, index);
-        }
-        u29(static_cast<std::uint32_t>(t.members.size()) << 4 | (t.dynamic ? 0x08 : 0) | 0x03);
-        string(t.className);
-        for (const auto& m : t.members) string(m);
+        _out.traits(key, t.className, t.members, t.dynamic);
     }
 
     void objectVector(const AmfObjectVector& v) {
@@ -332,7 +202,7 @@ class Writer {
             if constexpr (std::is_same_v<T, double>) {
                 real(item);
             } else {
-                be32(static_cast<std::uint32_t>(item));
+                _out.be32(static_cast<std::uint32_t>(item));
             }
         }
     }
@@ -353,18 +223,18 @@ class Writer {
         byte(kByteArray);
         if (reference(&b)) return;
         header(b.bytes.size(), "byte array");
-        _out.insert(_out.end(), b.bytes.begin(), b.bytes.end());
+        _out.raw(b.bytes.data(), b.bytes.size());
         _open[_nextObject - 1] = false;
     }
 
     std::size_t _maxDepth;
     std::size_t _depth = 0;
-    std::vector<std::uint8_t> _out;
-    std::unordered_map<std::string_view, std::uint32_t> _strings;
-    PointerIndex _objects{4096};
+    amf3::Output _out;
+    amf3::PointerIndex _objects{4096};
     std::vector<bool> _open;  // per reference slot: still being written
     std::uint32_t _nextObject = 0;
-    PointerIndex _traitsByPointer{64};
+    amf3::PointerIndex _sameTraits{64};
+    std::vector<const AmfTraits*> _firstTraits;
     std::unordered_map<const AmfTraits*, std::uint32_t, TraitsHash, TraitsSame> _traitsByContent;
 };
 
@@ -375,9 +245,9 @@ Amf3EncodeResult amf3Encode(const AmfValue& value, const Amf3EncodeOptions& opti
     try {
         Writer writer(options);
         writer.value(value);
-        result.bytes = std::move(writer.out());
+        result.bytes = writer.take();
         return result;
-    } catch (const EncodeFailure& failure) {
+    } catch (const amf3::StreamError& failure) {
         result.error = Amf3Error{failure.message, failure.offset};
     } catch (const std::bad_alloc&) {
         result.error = Amf3Error{"out of memory", 0};

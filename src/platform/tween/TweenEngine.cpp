@@ -131,8 +131,12 @@ std::size_t TweenEngine::activeCount() const {
 }
 
 void TweenEngine::killAll() {
-    for (auto& t : _tweens) t->_done = true;
-    _tweens.clear();
+    // Releasing a tween releases what its callbacks hold (a screen, say), whose teardown kills
+    // tweens in turn: the list is emptied before any tween goes.
+    std::vector<std::shared_ptr<Tween>> ending;
+    ending.swap(_tweens);
+    for (auto& t : ending) t->_done = true;
+    ending.clear();
 }
 
 void TweenEngine::update() {

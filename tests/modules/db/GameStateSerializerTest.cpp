@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "modules/db/GameStateSamples.h"
 #include "modules/db/model/CustomClassRegisterer.h"
 #include "screens/levelselect/model/LevelSelectDataVO.h"
@@ -45,6 +48,58 @@ TEST_F(Serializer, TwentyAliasesInTheirOrder) {
                                                "LevelStatDataVO",
                                                "SoundModelDataVO"};
     EXPECT_EQ(registry.aliases(), expected);
+}
+
+// The stored format: each class with its sealed members in this order. Saves of earlier builds
+// hold exactly these; a change here is a change of the save file.
+TEST_F(Serializer, EveryStoredClassKeepsItsMembersInOrder) {
+    using Members = std::vector<std::string>;
+    const std::map<std::string, Members> expected = {
+        {"GameStateDataVO", {"worldModelData", "powerUpModelData", "userModelData", "soundModelData"}},
+        {"WorldModelDataVO", {"version", "tileId", "levelSelect", "allWorlds"}},
+        {"WorldDataVO", {"id", "name", "levels"}},
+        {"LevelDataVO", {"levelIndex", "worldId", "rowCount", "columnCount", "totalTime", "totalPoint", "tileDatas"}},
+        {"LevelSelectDataVO",
+         {"levelIndex", "worldId", "rowCount", "columnCount", "totalTime", "totalPoint", "tileDatas", "sortedPipes",
+          "pipeCount", "tempPipes"}},
+        {"TileDataVO",
+         {"id", "type", "rowIndex", "columnIndex", "rotationMultiplier", "sideConnectionStatuses",
+          "isFillingPeriodActive", "isFilled", "isLocked", "filledDirections"}},
+        {"LevelSelectTileDataVO",
+         {"id", "type", "rowIndex", "columnIndex", "rotationMultiplier", "sideConnectionStatuses",
+          "isFillingPeriodActive", "isFilled", "isLocked", "filledDirections", "index1", "index2", "direction1",
+          "direction2", "worldId", "levelId", "totalStarInput", "directionDic"}},
+        {"PowerUpModelDataVO", {"powerUpVector"}},
+        {"PowerUpDataVO", {"type", "name", "count", "iconTextureName", "description"}},
+        {"UserModelData",
+         {"userName", "isUserCancelSignIn", "userSignInCancelSession", "sessionCounter", "lastFilledLevel",
+          "lastFilledWorld", "lastUnlockedLevel", "lastUnlockedWorld", "isHard", "coins", "allowAds",
+          "isIntroWatched", "levelData"}},
+        {"LevelStatDataVO", {"isFinished", "isRewardUsed", "isPerfect", "starCount", "highScore"}},
+        {"SoundModelDataVO", {"sfxVolume", "musicVolume"}},
+    };
+    // Every typed object of the stream, found by walking the decoded value.
+    std::map<std::string, Members> found;
+    std::vector<AmfValue> pending{plat::amf3Decode(serializer.encode(richState()).bytes).value};
+    std::set<const void*> walked;
+    while (!pending.empty()) {
+        AmfValue v = pending.back();
+        pending.pop_back();
+        if (!v.identity() || !walked.insert(v.identity()).second) continue;
+        if (auto o = v.asObject()) {
+            EXPECT_FALSE(o->isDynamic()) << o->className();
+            found[o->className()] = o->traits().members;
+            for (std::size_t i = 0; i < o->memberCount(); ++i) pending.push_back(o->memberValue(i));
+        } else if (auto a = v.asArray()) {
+            pending.insert(pending.end(), a->dense.begin(), a->dense.end());
+        } else if (auto ov = v.asObjectVector()) {
+            pending.insert(pending.end(), ov->items.begin(), ov->items.end());
+        } else if (auto d = v.asDictionary()) {
+            for (const auto& [key, item] : d->entries) pending.push_back(item);
+        }
+    }
+    EXPECT_EQ(found, expected);
+    for (const auto& [alias, members] : expected) EXPECT_EQ(registry.traits(alias)->members, members) << alias;
 }
 
 TEST_F(Serializer, RecordsAreTypedObjectsVectorsAndIntegerKeyedDictionaries) {

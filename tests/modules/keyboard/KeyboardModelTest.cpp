@@ -79,9 +79,21 @@ TEST_F(KeyboardModelTest, NoClosesWithoutEndingAPauseAndBackWorksAgain) {
     EXPECT_NE(exitDialog(), nullptr);
 }
 
-TEST_F(KeyboardModelTest, YesAsksTheFrameLoopToEnd) {
+TEST_F(KeyboardModelTest, YesSavesThenAsksTheFrameLoopToEndAndNoSavesNothing) {
+    bool exitAskedBeforeSave = false;
+    frame.record("DbEvent_SaveGame", [this, &exitAskedBeforeSave](plat::Event&) {
+        exitAskedBeforeSave = frame.harness.app().exitRequested();
+        return std::string("save");
+    });
+    frame.harness.pressKey(BACK);
+    exitDialog()->leftButton()->trigger();
+    EXPECT_EQ(std::count(frame.events.begin(), frame.events.end(), "save"), 0);
+    EXPECT_FALSE(frame.harness.app().exitRequested());
+
     frame.harness.pressKey(BACK);
     exitDialog()->rightButton()->trigger();
+    EXPECT_EQ(std::count(frame.events.begin(), frame.events.end(), "save"), 1);
+    EXPECT_FALSE(exitAskedBeforeSave);
     EXPECT_TRUE(frame.harness.app().exitRequested());
     EXPECT_FALSE(GameConfig::isExitPopupActive);
     EXPECT_EQ(frame.manager().popupCount(), 0u);

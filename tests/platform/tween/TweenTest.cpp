@@ -261,3 +261,23 @@ TEST_F(TweenTest, DelayedCallsCancelByOwner) {
 }
 
 }  // namespace
+
+// A tween's callback may hold the last reference to a display object, whose teardown kills the
+// tweens aimed at it and at its children while every tween is being dropped.
+TEST_F(TweenTest, KillAllSurvivesCallbacksThatReleaseTweenedObjects) {
+    auto held = std::make_shared<Sprite>();
+    auto child = held->addChild(std::make_shared<Sprite>());
+    TweenVars onChild;
+    onChild.set("alpha", 0);
+    tweens.to(child.get(), 1, std::move(onChild));
+    TweenVars holding;
+    holding.set("x", 10);
+    holding.onComplete = [held] { held->setX(0); };
+    tweens.to(held.get(), 1, std::move(holding));
+    std::weak_ptr<Sprite> weak = held;
+    held.reset();
+    child.reset();
+    tweens.killAll();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}

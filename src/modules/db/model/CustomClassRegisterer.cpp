@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "modules/db/model/SavedRecordLayout.h"
+#include "modules/db/model/SavedRecords.h"
 
 namespace qm {
 
 namespace {
 
-template <class Layout>
+template <class Table>
 void add(plat::AmfClassRegistry& registry) {
-    registry.add(Layout::alias, std::vector<std::string>(Layout::members.begin(), Layout::members.end()));
+    const auto& names = saved::memberNames<Table>;
+    registry.add(std::string(Table::alias), std::vector<std::string>(names.begin(), names.end()));
 }
 
 }  // namespace
@@ -20,18 +21,18 @@ void CustomClassRegisterer::registerAll(plat::AmfClassRegistry& registry) {
     for (const char* runtimeType :
          {"Dictionary", "EventDispatcher", "Vector", "Point", "String", "Class", "Number", "Boolean"})
         registry.add(runtimeType);
-    add<saved::LevelDataVO>(registry);
-    add<saved::TileDataVO>(registry);
-    add<saved::WorldDataVO>(registry);
-    add<saved::WorldModelDataVO>(registry);
-    add<saved::GameStateDataVO>(registry);
-    add<saved::PowerUpDataVO>(registry);
-    add<saved::PowerUpModelDataVO>(registry);
-    add<saved::LevelSelectDataVO>(registry);
-    add<saved::LevelSelectTileDataVO>(registry);
-    add<saved::UserModelData>(registry);
-    add<saved::LevelStatDataVO>(registry);
-    add<saved::SoundModelDataVO>(registry);
+    add<saved::Level>(registry);
+    add<saved::Tile>(registry);
+    add<saved::World>(registry);
+    add<saved::WorldModel>(registry);
+    add<saved::GameState>(registry);
+    add<saved::PowerUp>(registry);
+    add<saved::PowerUpModel>(registry);
+    add<saved::Path>(registry);
+    add<saved::PathTile>(registry);
+    add<saved::User>(registry);
+    add<saved::Stat>(registry);
+    add<saved::Sound>(registry);
 }
 
 }  // namespace qm

@@ -4,9 +4,7 @@
 #include <utility>
 
 #include "modules/db/model/GameStateStream.h"
-#include "modules/db/model/SavedRecordLayout.h"
-#include "screens/levelselect/model/LevelSelectDataVO.h"
-#include "screens/levelselect/model/LevelSelectTileDataVO.h"
+#include "modules/db/model/SavedRecords.h"
 
 namespace qm {
 
@@ -16,61 +14,55 @@ using plat::AmfObject;
 using plat::AmfObjectVector;
 using plat::AmfTraits;
 using plat::AmfTraitsPtr;
-using plat::AmfType;
 using plat::AmfValue;
+using namespace saved;
 
 namespace {
 
 constexpr std::size_t kKeptProblems = 16;
 
-// The registry's traits of an alias; a registry without it gets traits made from the layout,
-// so writing never depends on registration order.
-template <class Layout>
-AmfTraitsPtr traitsOf(const plat::AmfClassRegistry& registry) {
-    if (auto t = registry.traits(Layout::alias)) return t;
-    auto traits = std::make_shared<AmfTraits>();
-    traits->className = Layout::alias;
-    traits->members.assign(Layout::members.begin(), Layout::members.end());
-    return traits;
-}
+template <class Element>
+inline constexpr bool isRequiredRecord = false;
+template <class T>
+inline constexpr bool isRequiredRecord<One<T, false>> = true;
 
 // ---- writing
 
 class Writer {
   public:
-    explicit Writer(const plat::AmfClassRegistry& r)
-        : _tile(traitsOf<saved::TileDataVO>(r)),
-          _pathTile(traitsOf<saved::LevelSelectTileDataVO>(r)),
-          _level(traitsOf<saved::LevelDataVO>(r)),
-          _path(traitsOf<saved::LevelSelectDataVO>(r)),
-          _world(traitsOf<saved::WorldDataVO>(r)),
-          _worldModel(traitsOf<saved::WorldModelDataVO>(r)),
-          _gameState(traitsOf<saved::GameStateDataVO>(r)),
-          _powerUp(traitsOf<saved::PowerUpDataVO>(r)),
-          _powerUpModel(traitsOf<saved::PowerUpModelDataVO>(r)),
-          _user(traitsOf<saved::UserModelData>(r)),
-          _stat(traitsOf<saved::LevelStatDataVO>(r)),
-          _sound(traitsOf<saved::SoundModelDataVO>(r)) {}
+    explicit Writer(const plat::AmfClassRegistry& r) : _registry(r) {}
 
-    AmfValue gameState(const GameStateDataVO& s) {
-        auto o = AmfObject::make(_gameState);
-        using F = saved::GameStateDataVO;
-        set(*o, F::worldModelData, worldModel(s.worldModelData));
-        set(*o, F::powerUpModelData, powerUpModel(s.powerUpModelData));
-        set(*o, F::userModelData, user(s.userModelData));
-        set(*o, F::soundModelData, sound(s.soundModelData));
-        return o;
-    }
+    AmfValue gameState(const GameStateDataVO& s) { return object<GameState>(s); }
 
   private:
-    static void set(AmfObject& o, std::size_t member, AmfValue v) {
-        if (member < o.memberCount()) o.memberValue(member) = std::move(v);
+    // The registry's traits of an alias; a registry without it gets traits made from the table,
+    // so writing never depends on registration order.
+    template <class Table>
+    const AmfTraitsPtr& traits() {
+        AmfTraitsPtr& t = _traits[tableIndex<Table>];
+        if (!t) t = _registry.traits(Table::alias);
+        if (!t) {
+            auto made = std::make_shared<AmfTraits>();
+            made->className = Table::alias;
+            made->members.assign(memberNames<Table>.begin(), memberNames<Table>.end());
+            t = std::move(made);
+        }
+        return t;
+    }
+
+    template <class Table>
+    AmfValue object(const typename Table::Record& r) {
+        auto o = AmfObject::make(traits<Table>());
+        forEachField<Table>([&](const auto& f, auto i) {
+            if (i < o->memberCount()) o->memberValue(i) = value(typename std::decay_t<decltype(f)>::Kind{}, r.*f.member);
+        });
+        return o;
     }
 
     // A record held in more than one place is written as one object; records held once
     // (nearly all) skip the look-up.
-    template <class T, class Build>
-    AmfValue once(const std::shared_ptr<T>& p, Build build) {
+    template <class P, class Build>
+    AmfValue once(const std::shared_ptr<P>& p, Build build) {
         if (!p) return nullptr;
         if (p.use_count() == 1) return build(*p);
         const void* key = p.get();
@@ -80,252 +72,67 @@ class Writer {
         return made;
     }
 
-    static AmfValue flags(const FilledFlags& f) {
-        auto a = std::make_shared<AmfArray>();
-        a->dense.reserve(4);
-        for (bool b : f) a->dense.emplace_back(b);
-        return a;
-    }
+    static AmfValue value(Int, std::int32_t v) { return v; }
+    static AmfValue value(Uint, std::uint32_t v) { return v; }
+    static AmfValue value(Bool, bool v) { return v; }
+    static AmfValue value(Number, double v) { return v; }
+    static AmfValue value(Text, const std::string& v) { return v; }
+    AmfValue value(Sides, const FilledFlags& f) { return value(Array<Bool>{}, f); }
 
-    static AmfValue boolList(const std::vector<bool>& list) {
+    template <class E, class V>
+    AmfValue value(Optional<E>, const std::optional<V>& v) {
+        return v ? value(E{}, *v) : AmfValue(nullptr);
+    }
+    template <class E, class List>
+    AmfValue value(Array<E>, const List& list) {
         auto a = std::make_shared<AmfArray>();
         a->dense.reserve(list.size());
-        for (bool b : list) a->dense.emplace_back(static_cast<bool>(b));
+        for (const auto& item : list) a->dense.push_back(value(E{}, item));
         return a;
     }
-
-    void tileMembers(AmfObject& o, const TileDataVO& t) {
-        using F = saved::TileDataVO;
-        set(o, F::id, t.id);
-        set(o, F::type, t.type);
-        set(o, F::rowIndex, t.rowIndex);
-        set(o, F::columnIndex, t.columnIndex);
-        set(o, F::rotationMultiplier, t.rotationMultiplier);
-        set(o, F::sideConnectionStatuses,
-            t.sideConnectionStatuses ? boolList(*t.sideConnectionStatuses) : AmfValue(nullptr));
-        set(o, F::isFillingPeriodActive, t.isFillingPeriodActive);
-        set(o, F::isFilled, t.isFilled);
-        set(o, F::isLocked, t.isLocked);
-        set(o, F::filledDirections, flags(t.filledDirections));
+    // A list without entries has none at all, as a new record does.
+    template <class E, class List>
+    AmfValue value(ArrayOrNull<E>, const List& list) {
+        return list.empty() ? AmfValue(nullptr) : value(Array<E>{}, list);
     }
-
-    AmfValue tile(const std::shared_ptr<TileDataVO>& p) {
-        return once(p, [this](const TileDataVO& t) -> AmfValue {
-            // The map editor's grid holds path entries: they keep their own class.
-            if (const auto* entry = dynamic_cast<const LevelSelectTileDataVO*>(&t))
-                return pathTileObject(*entry);
-            auto o = AmfObject::make(_tile);
-            tileMembers(*o, t);
-            return o;
+    template <class E, class List>
+    AmfValue value(Vector<E>, const List& list) {
+        auto v = AmfObjectVector::make(std::string(ElementAlias<E>::value));
+        v->items.reserve(list.size());
+        for (const auto& item : list) v->items.push_back(value(E{}, item));
+        return v;
+    }
+    template <class E, class Map>
+    AmfValue value(ByKey<E>, const Map& map) {
+        auto d = AmfDictionary::make();
+        d->entries.reserve(map.size());
+        for (const auto& [key, item] : map) d->entries.emplace_back(key, value(E{}, item));
+        return d;
+    }
+    template <class T, bool N, class P>
+    AmfValue value(One<T, N>, const std::shared_ptr<P>& p) {
+        return once(p, [this](const P& r) { return object<T>(r); });
+    }
+    template <class T, class S, class P>
+    AmfValue value(OneOf<T, S>, const std::shared_ptr<P>& p) {
+        return once(p, [this](const P& r) {
+            if (const auto* sub = dynamic_cast<const typename S::Record*>(&r)) return object<S>(*sub);
+            return object<T>(r);
         });
     }
 
-    AmfValue pathTile(const std::shared_ptr<LevelSelectTileDataVO>& p) {
-        return once(p, [this](const LevelSelectTileDataVO& t) { return pathTileObject(t); });
-    }
-
-    AmfValue pathTileObject(const LevelSelectTileDataVO& t) {
-        auto o = AmfObject::make(_pathTile);
-        tileMembers(*o, t);
-        using F = saved::LevelSelectTileDataVO;
-        set(*o, F::index1, t.index1);
-        set(*o, F::index2, t.index2);
-        set(*o, F::direction1, t.direction1);
-        set(*o, F::direction2, t.direction2);
-        set(*o, F::worldId, t.worldId);
-        set(*o, F::levelId, t.levelId);
-        set(*o, F::totalStarInput, t.totalStarInput);
-        auto dic = AmfDictionary::make();
-        dic->entries.reserve(t.directionDic.size());
-        for (const auto& [position, side] : t.directionDic) dic->entries.emplace_back(position, side);
-        set(*o, F::directionDic, dic);
-        return o;
-    }
-
-    void levelMembers(AmfObject& o, const LevelDataVO& l) {
-        using F = saved::LevelDataVO;
-        set(o, F::levelIndex, l.levelIndex);
-        set(o, F::worldId, l.worldId);
-        set(o, F::rowCount, l.rowCount);
-        set(o, F::columnCount, l.columnCount);
-        set(o, F::totalTime, l.totalTime);
-        set(o, F::totalPoint, l.totalPoint);
-        // A level without a board has none at all, as a new record does.
-        if (l.tileDatas.empty()) {
-            set(o, F::tileDatas, nullptr);
-            return;
-        }
-        auto rows = std::make_shared<AmfArray>();
-        rows->dense.reserve(l.tileDatas.size());
-        for (const auto& row : l.tileDatas) {
-            auto columns = std::make_shared<AmfArray>();
-            columns->dense.reserve(row.size());
-            for (const auto& t : row) columns->dense.push_back(tile(t));
-            rows->dense.emplace_back(std::move(columns));
-        }
-        set(o, F::tileDatas, std::move(rows));
-    }
-
-    AmfValue level(const std::shared_ptr<LevelDataVO>& p) {
-        return once(p, [this](const LevelDataVO& l) -> AmfValue {
-            if (const auto* path = dynamic_cast<const LevelSelectDataVO*>(&l)) return pathObject(*path);
-            auto o = AmfObject::make(_level);
-            levelMembers(*o, l);
-            return o;
-        });
-    }
-
-    AmfValue pathObject(const LevelSelectDataVO& p) {
-        auto o = AmfObject::make(_path);
-        levelMembers(*o, p);
-        using F = saved::LevelSelectDataVO;
-        if (p.sortedPipes.empty()) {
-            set(*o, F::sortedPipes, nullptr);
-        } else {
-            auto list = std::make_shared<AmfArray>();
-            list->dense.reserve(p.sortedPipes.size());
-            for (const auto& entry : p.sortedPipes) list->dense.push_back(pathTile(entry));
-            set(*o, F::sortedPipes, std::move(list));
-        }
-        set(*o, F::pipeCount, p.pipeCount);
-        auto temp = AmfDictionary::make();
-        temp->entries.reserve(p.tempPipes.size());
-        for (const auto& [position, entry] : p.tempPipes)
-            temp->entries.emplace_back(position, pathTile(entry));
-        set(*o, F::tempPipes, temp);
-        return o;
-    }
-
-    AmfValue world(const std::shared_ptr<WorldDataVO>& p) {
-        return once(p, [this](const WorldDataVO& w) -> AmfValue {
-            auto o = AmfObject::make(_world);
-            using F = saved::WorldDataVO;
-            set(*o, F::id, w.id);
-            set(*o, F::name, w.name);
-            auto levels = AmfObjectVector::make(saved::LevelDataVO::alias);
-            levels->items.reserve(w.levels.size());
-            for (const auto& l : w.levels) levels->items.push_back(level(l));
-            set(*o, F::levels, levels);
-            return o;
-        });
-    }
-
-    AmfValue worldModel(const std::shared_ptr<WorldModelDataVO>& p) {
-        return once(p, [this](const WorldModelDataVO& m) -> AmfValue {
-            auto o = AmfObject::make(_worldModel);
-            using F = saved::WorldModelDataVO;
-            set(*o, F::version, m.version);
-            set(*o, F::tileId, m.tileId);
-            set(*o, F::levelSelect, m.levelSelect ? level(m.levelSelect) : AmfValue(nullptr));
-            auto worlds = AmfObjectVector::make(saved::WorldDataVO::alias);
-            worlds->items.reserve(m.allWorlds.size());
-            for (const auto& w : m.allWorlds) worlds->items.push_back(world(w));
-            set(*o, F::allWorlds, worlds);
-            return o;
-        });
-    }
-
-    AmfValue powerUp(const std::shared_ptr<PowerUpDataVO>& p) {
-        return once(p, [this](const PowerUpDataVO& u) -> AmfValue {
-            auto o = AmfObject::make(_powerUp);
-            using F = saved::PowerUpDataVO;
-            set(*o, F::type, u.type);
-            set(*o, F::name, u.name);
-            set(*o, F::count_, u.count);
-            set(*o, F::iconTextureName, u.iconTextureName);
-            set(*o, F::description, u.description);
-            return o;
-        });
-    }
-
-    AmfValue powerUpModel(const std::shared_ptr<PowerUpModelDataVO>& p) {
-        return once(p, [this](const PowerUpModelDataVO& m) -> AmfValue {
-            auto o = AmfObject::make(_powerUpModel);
-            auto list = AmfObjectVector::make(saved::PowerUpDataVO::alias);
-            list->items.reserve(m.powerUpVector.size());
-            for (const auto& u : m.powerUpVector) list->items.push_back(powerUp(u));
-            set(*o, saved::PowerUpModelDataVO::powerUpVector, list);
-            return o;
-        });
-    }
-
-    AmfValue stat(const std::shared_ptr<LevelStatDataVO>& p) {
-        return once(p, [this](const LevelStatDataVO& s) -> AmfValue {
-            auto o = AmfObject::make(_stat);
-            using F = saved::LevelStatDataVO;
-            set(*o, F::isFinished, s.isFinished);
-            set(*o, F::isRewardUsed, s.isRewardUsed);
-            set(*o, F::isPerfect, s.isPerfect);
-            set(*o, F::starCount, s.starCount);
-            set(*o, F::highScore, s.highScore);
-            return o;
-        });
-    }
-
-    AmfValue user(const std::shared_ptr<UserModelData>& p) {
-        return once(p, [this](const UserModelData& u) -> AmfValue {
-            auto o = AmfObject::make(_user);
-            using F = saved::UserModelData;
-            set(*o, F::userName, u.userName);
-            set(*o, F::isUserCancelSignIn, u.isUserCancelSignIn);
-            set(*o, F::userSignInCancelSession, u.userSignInCancelSession);
-            set(*o, F::sessionCounter, u.sessionCounter);
-            set(*o, F::lastFilledLevel, u.lastFilledLevel);
-            set(*o, F::lastFilledWorld, u.lastFilledWorld);
-            set(*o, F::lastUnlockedLevel, u.lastUnlockedLevel);
-            set(*o, F::lastUnlockedWorld, u.lastUnlockedWorld);
-            set(*o, F::isHard, u.isHard);
-            set(*o, F::coins, u.coins);
-            set(*o, F::allowAds, u.allowAds);
-            set(*o, F::isIntroWatched, u.isIntroWatched);
-            auto worlds = AmfDictionary::make();
-            worlds->entries.reserve(u.levelData.size());
-            for (const auto& [w, levels] : u.levelData) {
-                auto byLevel = AmfDictionary::make();
-                byLevel->entries.reserve(levels.size());
-                for (const auto& [l, s] : levels) byLevel->entries.emplace_back(l, stat(s));
-                worlds->entries.emplace_back(w, std::move(byLevel));
-            }
-            set(*o, F::levelData, worlds);
-            return o;
-        });
-    }
-
-    AmfValue sound(const std::shared_ptr<SoundModelDataVO>& p) {
-        return once(p, [this](const SoundModelDataVO& d) -> AmfValue {
-            auto o = AmfObject::make(_sound);
-            set(*o, saved::SoundModelDataVO::sfxVolume, d.sfxVolume);
-            set(*o, saved::SoundModelDataVO::musicVolume, d.musicVolume);
-            return o;
-        });
-    }
-
-    AmfTraitsPtr _tile, _pathTile, _level, _path, _world, _worldModel, _gameState, _powerUp, _powerUpModel,
-        _user, _stat, _sound;
+    const plat::AmfClassRegistry& _registry;
+    std::array<AmfTraitsPtr, AllTables::count> _traits;
     std::unordered_map<const void*, AmfValue> _seen;
 };
 
 // ---- reading
 
-// Where each member of a layout sits in the traits met last (objects of one class share traits).
-template <class Layout>
-class Fields {
-  public:
-    const AmfValue& get(const AmfObject& o, std::size_t member) {
-        if (&o.traits() != _traits) {
-            _traits = &o.traits();
-            for (std::size_t i = 0; i < Layout::count; ++i)
-                _index[i] = o.traits().indexOf(Layout::members[i]);
-        }
-        const int i = _index[member];
-        if (i >= 0) return o.memberValue(static_cast<std::size_t>(i));
-        // Not sealed: perhaps a dynamic member, else undefined.
-        return o.isDynamic() ? o.get(Layout::members[member]) : AmfValue::undefined();
-    }
-
-  private:
-    const AmfTraits* _traits = nullptr;
-    std::array<int, Layout::count> _index{};
+// Where a value sits, for problem reports (made into text only when there is a problem).
+struct Where {
+    std::string_view record;
+    std::string_view member;
+    std::string text() const { return std::string(record) + "." + std::string(member); }
 };
 
 class Reader {
@@ -335,20 +142,7 @@ class Reader {
     std::vector<std::string> problems;
     std::size_t problemCount = 0;
 
-    std::shared_ptr<GameStateDataVO> gameState(const AmfObject& o) {
-        auto s = std::make_shared<GameStateDataVO>();
-        using F = saved::GameStateDataVO;
-        if (auto w = worldModel(_gameStateF.get(o, F::worldModelData), "GameStateDataVO.worldModelData"))
-            s->worldModelData = std::move(w);
-        if (auto p =
-                powerUpModel(_gameStateF.get(o, F::powerUpModelData), "GameStateDataVO.powerUpModelData"))
-            s->powerUpModelData = std::move(p);
-        if (auto u = user(_gameStateF.get(o, F::userModelData), "GameStateDataVO.userModelData"))
-            s->userModelData = std::move(u);
-        if (auto d = sound(_gameStateF.get(o, F::soundModelData), "GameStateDataVO.soundModelData"))
-            s->soundModelData = std::move(d);
-        return s;
-    }
+    std::shared_ptr<GameStateDataVO> gameState(const AmfObject& o) { return build<GameState>(o); }
 
     void problem(std::string text) {
         ++problemCount;
@@ -356,24 +150,52 @@ class Reader {
     }
 
   private:
-    // Kinds of shared records, so one stored object is never taken as two different types.
-    enum class Kind { Tile, Level, World, WorldModel, PowerUp, PowerUpModel, User, Stat, Sound };
-
+    // A record built from a stored object that more than one place holds, with the family of
+    // tables it was built as, so one stored object is never taken as two different types.
     struct Shared {
-        Kind kind;
-        std::shared_ptr<void> record;
+        std::size_t family;
+        std::shared_ptr<void> record;  // of the family's record type
+    };
+    // Where each member of a table sits in the traits met last (objects of one class share traits).
+    struct Positions {
+        const AmfTraits* traits = nullptr;
+        std::vector<int> index;
     };
 
     static const std::shared_ptr<AmfObject>* objectPtr(const AmfValue& v) {
         return std::get_if<std::shared_ptr<AmfObject>>(&v.storage());
     }
 
-    void wrongType(const char* where, const char* expected, const AmfValue& v) {
-        problem(std::string(where) + ": expected " + expected + ", found " + plat::amfTypeName(v.type()));
+    void wrongType(const Where& where, const char* expected, const AmfValue& v) {
+        problem(where.text() + ": expected " + expected + ", found " + plat::amfTypeName(v.type()));
+    }
+
+    template <class Table>
+    const AmfValue& member(const AmfObject& o, std::size_t i) {
+        Positions& p = _positions[tableIndex<Table>];
+        if (&o.traits() != p.traits) {
+            p.traits = &o.traits();
+            p.index.resize(fieldCount<Table>);
+            for (std::size_t m = 0; m < fieldCount<Table>; ++m) p.index[m] = o.traits().indexOf(memberNames<Table>[m]);
+        }
+        const int at = p.index[i];
+        if (at >= 0) return o.memberValue(static_cast<std::size_t>(at));
+        // Not sealed: perhaps a dynamic member, else undefined.
+        return o.isDynamic() ? o.get(memberNames<Table>[i]) : AmfValue::undefined();
+    }
+
+    template <class Table>
+    std::shared_ptr<typename Table::Record> build(const AmfObject& o) {
+        auto r = std::make_shared<typename Table::Record>();
+        forEachField<Table>([&](const auto& f, auto i) {
+            read(typename std::decay_t<decltype(f)>::Kind{}, member<Table>(o, i), (*r).*f.member,
+                 Where{Table::alias, f.name});
+        });
+        return r;
     }
 
     // The object, or null (null and undefined are no problem where `nullable`).
-    const AmfObject* objectOf(const AmfValue& v, std::string_view alias, const char* where, bool nullable,
+    const AmfObject* objectOf(const AmfValue& v, std::string_view alias, const Where& where, bool nullable,
                               std::string_view otherAlias = {}) {
         if (v.isUndefined()) return nullptr;
         if (v.isNull()) {
@@ -387,99 +209,189 @@ class Reader {
         }
         const std::string& name = (*p)->className();
         if (name != alias && (otherAlias.empty() || name != otherAlias))
-            problem(std::string(where) + ": expected " + std::string(alias) + ", found class \"" + name +
-                    "\"");
+            problem(where.text() + ": expected " + std::string(alias) + ", found class \"" + name + "\"");
         return p->get();
     }
 
     // A stored object read again as another kind of record: its look-ups are paid for like
     // entries, or one object named from thousands of places would cost millions of them.
-    template <class T, class Build>
-    std::shared_ptr<T> rebuild(const AmfObject& o, const char* where, Build build) {
+    template <class Build>
+    auto rebuild(const AmfObject& o, const Where& where, Build build) -> decltype(build()) {
         if (!charge(o.memberCount() + o.dynamicMembers().size(), where)) return nullptr;
         return build();
     }
 
     // Builds a record once per stored object; a stored object reached again gives the same record.
-    template <class T, class Build>
-    std::shared_ptr<T> once(const AmfValue& v, Kind kind, const char* where, Build build) {
+    template <class Family, class Build>
+    std::shared_ptr<typename Family::Record> once(const AmfValue& v, const Where& where, Build build) {
         const auto* p = objectPtr(v);
         if (!p || p->use_count() == 1) return build();
         auto it = _seen.find(p->get());
         if (it != _seen.end()) {
-            if (it->second.kind == kind) return std::static_pointer_cast<T>(it->second.record);
-            problem(std::string(where) + ": one stored object is used as two kinds of record");
-            return rebuild<T>(**p, where, build);
+            if (it->second.family == tableIndex<Family>)
+                return std::static_pointer_cast<typename Family::Record>(it->second.record);
+            problem(where.text() + ": one stored object is used as two kinds of record");
+            return rebuild(**p, where, build);
         }
-        std::shared_ptr<T> made = build();
-        if (made) _seen.emplace(p->get(), Shared{kind, made});
+        std::shared_ptr<typename Family::Record> made = build();
+        if (made) _seen.emplace(p->get(), Shared{tableIndex<Family>, made});
         return made;
     }
 
-    std::int32_t toInt(const AmfValue& v, std::int32_t def, const char* where) {
-        if (v.isUndefined()) return def;
-        if (const auto* i = std::get_if<std::int32_t>(&v.storage())) return *i;
-        if (v.isDouble()) {
-            const double d = v.asNumber();
-            if (v.asInt(0) == d) return v.asInt(def);
+    // Each read leaves the field as it is (the record's default) when the stored value is
+    // missing, and also when it is of the wrong type, which is reported.
+    void read(Int, const AmfValue& v, std::int32_t& out, const Where& where) {
+        if (v.isUndefined()) return;
+        if (const auto* i = std::get_if<std::int32_t>(&v.storage())) {
+            out = *i;
+            return;
+        }
+        if (v.isDouble() && v.asInt(0) == v.asNumber()) {
+            out = v.asInt(out);
+            return;
         }
         wrongType(where, "a 32-bit integer", v);
-        return def;
     }
-
-    std::uint32_t toUint(const AmfValue& v, std::uint32_t def, const char* where) {
-        if (v.isUndefined()) return def;
-        if (const auto* i = std::get_if<std::int32_t>(&v.storage()); i && *i >= 0)
-            return static_cast<std::uint32_t>(*i);
-        if (v.isDouble() && static_cast<double>(v.asUint(0)) == v.asNumber()) return v.asUint(def);
+    void read(Uint, const AmfValue& v, std::uint32_t& out, const Where& where) {
+        if (v.isUndefined()) return;
+        if (const auto* i = std::get_if<std::int32_t>(&v.storage()); i && *i >= 0) {
+            out = static_cast<std::uint32_t>(*i);
+            return;
+        }
+        if (v.isDouble() && static_cast<double>(v.asUint(0)) == v.asNumber()) {
+            out = v.asUint(out);
+            return;
+        }
         wrongType(where, "an unsigned integer", v);
-        return def;
+    }
+    void read(Number, const AmfValue& v, double& out, const Where& where) {
+        if (v.isUndefined()) return;
+        if (v.isNumber())
+            out = v.asNumber();
+        else
+            wrongType(where, "a number", v);
+    }
+    void read(Bool, const AmfValue& v, bool& out, const Where& where) {
+        if (v.isUndefined()) return;
+        if (v.isBool())
+            out = v.asBool();
+        else
+            wrongType(where, "a Boolean", v);
+    }
+    void read(Text, const AmfValue& v, std::string& out, const Where& where) {
+        if (v.isUndefined()) return;
+        if (v.isNull()) {
+            out.clear();  // a text left unset is null
+        } else if (const auto* s = v.str()) {
+            out = *s;
+        } else {
+            wrongType(where, "a text", v);
+        }
+    }
+    void read(Sides, const AmfValue& v, FilledFlags& out, const Where& where) {
+        const auto* list = listOf(v, where);
+        if (!list) return;
+        for (std::size_t i = 0; i < out.size() && i < list->size(); ++i) read(Bool{}, (*list)[i], out[i], where);
     }
 
-    double toDouble(const AmfValue& v, double def, const char* where) {
-        if (v.isUndefined()) return def;
-        if (v.isNumber()) return v.asNumber();
-        wrongType(where, "a number", v);
-        return def;
+    template <class E, class V>
+    void read(Optional<Array<E>>, const AmfValue& v, std::optional<V>& out, const Where& where) {
+        const auto* list = listOf(v, where);
+        if (!list) return;
+        V items;
+        elements(E{}, *list, items, where);
+        out = std::move(items);
+    }
+    template <class E, class List>
+    void read(Array<E>, const AmfValue& v, List& out, const Where& where) {
+        if (const auto* list = listOf(v, where)) elements(E{}, *list, out, where);
+    }
+    template <class E, class List>
+    void read(ArrayOrNull<E>, const AmfValue& v, List& out, const Where& where) {
+        read(Array<E>{}, v, out, where);
+    }
+    template <class E, class List>
+    void read(Vector<E>, const AmfValue& v, List& out, const Where& where) {
+        read(Array<E>{}, v, out, where);
+    }
+    // A record that may not be null is left out of its list when it does not read.
+    template <class E, class List>
+    void elements(E, const std::vector<AmfValue>& list, List& out, const Where& where) {
+        out.reserve(list.size());
+        for (const auto& v : list) {
+            typename List::value_type item{};
+            read(E{}, v, item, where);
+            if constexpr (isRequiredRecord<E>) {
+                if (!item) continue;
+            }
+            out.push_back(std::move(item));
+        }
+    }
+    template <class E, class Map>
+    void read(ByKey<E>, const AmfValue& v, Map& out, const Where& where) {
+        const auto* dic = dictionaryOf(v, where);
+        if (!dic) return;
+        for (const auto& [key, value] : dic->entries) {
+            std::int32_t k = 0;
+            if (!intKey(key, k, where)) continue;
+            if constexpr (isRequiredRecord<E>) {
+                typename Map::mapped_type item{};
+                read(E{}, value, item, where);
+                if (item) out[k] = std::move(item);
+            } else {
+                read(E{}, value, out[k], where);
+            }
+        }
     }
 
-    bool toBool(const AmfValue& v, bool def, const char* where) {
-        if (v.isUndefined()) return def;
-        if (v.isBool()) return v.asBool();
-        wrongType(where, "a Boolean", v);
-        return def;
+    template <class T, bool N, class P>
+    void read(One<T, N>, const AmfValue& v, std::shared_ptr<P>& out, const Where& where) {
+        const AmfObject* o = objectOf(v, T::alias, where, N);
+        if (!o) return;
+        using Family = typename T::Family;
+        auto asFamily = once<Family>(v, where, [&]() -> std::shared_ptr<typename Family::Record> { return build<T>(*o); });
+        if constexpr (std::is_same_v<T, Family>) {
+            if (asFamily) out = std::move(asFamily);
+        } else {
+            if (!asFamily) return;
+            if (auto record = std::dynamic_pointer_cast<typename T::Record>(asFamily)) {
+                out = std::move(record);
+                return;
+            }
+            problem(where.text() + ": a record of another class is used as a " + std::string(T::alias));
+            if (auto record = rebuild(*o, where, [&] { return build<T>(*o); })) out = std::move(record);
+        }
     }
-
-    // Texts left unset are null; both read as empty.
-    std::string toString(const AmfValue& v, const std::string& def, const char* where) {
-        if (v.isUndefined()) return def;
-        if (v.isNull()) return std::string();
-        if (const auto* s = v.str()) return *s;
-        wrongType(where, "a text", v);
-        return def;
+    template <class T, class S, class P>
+    void read(OneOf<T, S>, const AmfValue& v, std::shared_ptr<P>& out, const Where& where) {
+        const AmfObject* o = objectOf(v, T::alias, where, true, S::alias);
+        if (!o) return;
+        using Family = typename T::Family;
+        out = once<Family>(v, where, [&]() -> std::shared_ptr<typename Family::Record> {
+            if (o->className() == S::alias) return build<S>(*o);
+            return build<T>(*o);
+        });
     }
 
     // Every entry walked is paid for. Stored bytes hold each list once, but a list can be
     // referenced from many places: walked each time, a few kilobytes could name billions of
     // entries. Past the budget a list is left empty and reported.
-    bool charge(std::size_t entries, const char* where) {
+    bool charge(std::size_t entries, const Where& where) {
         if (entries <= _entryBudget) {
             _entryBudget -= entries;
             return true;
         }
         _entryBudget = 0;
-        problem(std::string(where) +
-                ": more entries than the stored bytes hold (lists shared over and over)");
+        problem(where.text() + ": more entries than the stored bytes hold (lists shared over and over)");
         return false;
     }
 
     // A list of values: an array's dense part or an object vector's items.
-    const std::vector<AmfValue>* listOf(const AmfValue& v, const char* where) {
+    const std::vector<AmfValue>* listOf(const AmfValue& v, const Where& where) {
         if (v.isUndefinedOrNull()) return nullptr;
         const std::vector<AmfValue>* list = nullptr;
         if (const auto* a = std::get_if<std::shared_ptr<AmfArray>>(&v.storage())) list = &(*a)->dense;
-        if (const auto* ov = std::get_if<std::shared_ptr<AmfObjectVector>>(&v.storage()))
-            list = &(*ov)->items;
+        if (const auto* ov = std::get_if<std::shared_ptr<AmfObjectVector>>(&v.storage())) list = &(*ov)->items;
         if (!list) {
             wrongType(where, "a list", v);
             return nullptr;
@@ -487,7 +399,7 @@ class Reader {
         return charge(list->size(), where) ? list : nullptr;
     }
 
-    const AmfDictionary* dictionaryOf(const AmfValue& v, const char* where) {
+    const AmfDictionary* dictionaryOf(const AmfValue& v, const Where& where) {
         if (v.isUndefinedOrNull()) return nullptr;
         if (const auto* d = std::get_if<std::shared_ptr<AmfDictionary>>(&v.storage()))
             return charge((*d)->entries.size(), where) ? d->get() : nullptr;
@@ -495,7 +407,7 @@ class Reader {
         return nullptr;
     }
 
-    bool intKey(const AmfValue& key, std::int32_t& out, const char* where) {
+    bool intKey(const AmfValue& key, std::int32_t& out, const Where& where) {
         if (const auto* i = std::get_if<std::int32_t>(&key.storage())) {
             out = *i;
             return true;
@@ -508,296 +420,9 @@ class Reader {
         return false;
     }
 
-    void readFlags(const AmfValue& v, FilledFlags& out, const char* where) {
-        const auto* list = listOf(v, where);
-        if (!list) return;
-        for (std::size_t i = 0; i < out.size() && i < list->size(); ++i)
-            out[i] = toBool((*list)[i], false, where);
-    }
-
-    void tileMembers(const AmfObject& o, TileDataVO& t, Fields<saved::TileDataVO>& f) {
-        using F = saved::TileDataVO;
-        t.id = toUint(f.get(o, F::id), 0, "TileDataVO.id");
-        t.type = toUint(f.get(o, F::type), 0, "TileDataVO.type");
-        t.rowIndex = toInt(f.get(o, F::rowIndex), 0, "TileDataVO.rowIndex");
-        t.columnIndex = toInt(f.get(o, F::columnIndex), 0, "TileDataVO.columnIndex");
-        t.rotationMultiplier = toUint(f.get(o, F::rotationMultiplier), 0, "TileDataVO.rotationMultiplier");
-        if (const auto* list =
-                listOf(f.get(o, F::sideConnectionStatuses), "TileDataVO.sideConnectionStatuses")) {
-            std::vector<bool> sides;
-            sides.reserve(list->size());
-            for (const auto& b : *list)
-                sides.push_back(toBool(b, false, "TileDataVO.sideConnectionStatuses"));
-            t.sideConnectionStatuses = std::move(sides);
-        }
-        t.isFillingPeriodActive =
-            toBool(f.get(o, F::isFillingPeriodActive), false, "TileDataVO.isFillingPeriodActive");
-        t.isFilled = toBool(f.get(o, F::isFilled), false, "TileDataVO.isFilled");
-        t.isLocked = toBool(f.get(o, F::isLocked), false, "TileDataVO.isLocked");
-        readFlags(f.get(o, F::filledDirections), t.filledDirections, "TileDataVO.filledDirections");
-    }
-
-    std::shared_ptr<LevelSelectTileDataVO> pathTileFrom(const AmfObject& o) {
-        auto t = std::make_shared<LevelSelectTileDataVO>();
-        tileMembers(o, *t, _pathTileAsTileF);
-        auto& f = _pathTileF;
-        using F = saved::LevelSelectTileDataVO;
-        t->index1 = toInt(f.get(o, F::index1), 0, "LevelSelectTileDataVO.index1");
-        t->index2 = toInt(f.get(o, F::index2), 0, "LevelSelectTileDataVO.index2");
-        t->direction1 = toInt(f.get(o, F::direction1), 0, "LevelSelectTileDataVO.direction1");
-        t->direction2 = toInt(f.get(o, F::direction2), 0, "LevelSelectTileDataVO.direction2");
-        t->worldId = toInt(f.get(o, F::worldId), 0, "LevelSelectTileDataVO.worldId");
-        t->levelId = toInt(f.get(o, F::levelId), 0, "LevelSelectTileDataVO.levelId");
-        t->totalStarInput = toInt(f.get(o, F::totalStarInput), 0, "LevelSelectTileDataVO.totalStarInput");
-        if (const auto* dic = dictionaryOf(f.get(o, F::directionDic), "LevelSelectTileDataVO.directionDic")) {
-            for (const auto& [key, value] : dic->entries) {
-                std::int32_t position = 0;
-                if (intKey(key, position, "LevelSelectTileDataVO.directionDic"))
-                    t->directionDic[position] = toInt(value, 0, "LevelSelectTileDataVO.directionDic");
-            }
-        }
-        return t;
-    }
-
-    // A board cell: a path entry keeps its own class.
-    std::shared_ptr<TileDataVO> tile(const AmfValue& v) {
-        const AmfObject* o =
-            objectOf(v, saved::TileDataVO::alias, "board tile", true, saved::LevelSelectTileDataVO::alias);
-        if (!o) return nullptr;
-        return once<TileDataVO>(v, Kind::Tile, "board tile", [&]() -> std::shared_ptr<TileDataVO> {
-            if (o->className() == saved::LevelSelectTileDataVO::alias) return pathTileFrom(*o);
-            auto t = std::make_shared<TileDataVO>();
-            tileMembers(*o, *t, _tileF);
-            return t;
-        });
-    }
-
-    std::shared_ptr<LevelSelectTileDataVO> pathTile(const AmfValue& v, const char* where) {
-        const AmfObject* o = objectOf(v, saved::LevelSelectTileDataVO::alias, where, true);
-        if (!o) return nullptr;
-        auto asTile = once<TileDataVO>(v, Kind::Tile, where,
-                                       [&]() -> std::shared_ptr<TileDataVO> { return pathTileFrom(*o); });
-        if (auto entry = std::dynamic_pointer_cast<LevelSelectTileDataVO>(asTile)) return entry;
-        problem(std::string(where) + ": a board tile is used as a path entry");
-        return rebuild<LevelSelectTileDataVO>(*o, where, [&] { return pathTileFrom(*o); });
-    }
-
-    void levelMembers(const AmfObject& o, LevelDataVO& l, Fields<saved::LevelDataVO>& f) {
-        using F = saved::LevelDataVO;
-        l.levelIndex = toUint(f.get(o, F::levelIndex), 0, "LevelDataVO.levelIndex");
-        l.worldId = toUint(f.get(o, F::worldId), 0, "LevelDataVO.worldId");
-        l.rowCount = toUint(f.get(o, F::rowCount), 0, "LevelDataVO.rowCount");
-        l.columnCount = toUint(f.get(o, F::columnCount), 0, "LevelDataVO.columnCount");
-        l.totalTime = toUint(f.get(o, F::totalTime), 0, "LevelDataVO.totalTime");
-        l.totalPoint = toUint(f.get(o, F::totalPoint), 0, "LevelDataVO.totalPoint");
-        if (const auto* rows = listOf(f.get(o, F::tileDatas), "LevelDataVO.tileDatas")) {
-            l.tileDatas.reserve(rows->size());
-            for (const auto& row : *rows) {
-                LevelDataVO::TileRow cells;
-                if (const auto* columns = listOf(row, "LevelDataVO.tileDatas row")) {
-                    cells.reserve(columns->size());
-                    for (const auto& cell : *columns) cells.push_back(tile(cell));
-                }
-                l.tileDatas.push_back(std::move(cells));
-            }
-        }
-    }
-
-    std::shared_ptr<LevelSelectDataVO> pathFrom(const AmfObject& o) {
-        auto p = std::make_shared<LevelSelectDataVO>();
-        levelMembers(o, *p, _pathAsLevelF);
-        auto& f = _pathF;
-        using F = saved::LevelSelectDataVO;
-        if (const auto* list = listOf(f.get(o, F::sortedPipes), "LevelSelectDataVO.sortedPipes")) {
-            p->sortedPipes.reserve(list->size());
-            for (const auto& entry : *list)
-                p->sortedPipes.push_back(pathTile(entry, "LevelSelectDataVO.sortedPipes"));
-        }
-        p->pipeCount = toInt(f.get(o, F::pipeCount), 0, "LevelSelectDataVO.pipeCount");
-        if (const auto* dic = dictionaryOf(f.get(o, F::tempPipes), "LevelSelectDataVO.tempPipes")) {
-            for (const auto& [key, value] : dic->entries) {
-                std::int32_t position = 0;
-                if (intKey(key, position, "LevelSelectDataVO.tempPipes"))
-                    p->tempPipes[position] = pathTile(value, "LevelSelectDataVO.tempPipes");
-            }
-        }
-        return p;
-    }
-
-    std::shared_ptr<LevelDataVO> level(const AmfValue& v, const char* where) {
-        const AmfObject* o =
-            objectOf(v, saved::LevelDataVO::alias, where, true, saved::LevelSelectDataVO::alias);
-        if (!o) return nullptr;
-        return once<LevelDataVO>(v, Kind::Level, where, [&]() -> std::shared_ptr<LevelDataVO> {
-            if (o->className() == saved::LevelSelectDataVO::alias) return pathFrom(*o);
-            auto l = std::make_shared<LevelDataVO>();
-            levelMembers(*o, *l, _levelF);
-            return l;
-        });
-    }
-
-    std::shared_ptr<LevelSelectDataVO> path(const AmfValue& v) {
-        const char* where = "WorldModelDataVO.levelSelect";
-        const AmfObject* o = objectOf(v, saved::LevelSelectDataVO::alias, where, true);
-        if (!o) return nullptr;
-        auto asLevel = once<LevelDataVO>(v, Kind::Level, where,
-                                         [&]() -> std::shared_ptr<LevelDataVO> { return pathFrom(*o); });
-        if (auto p = std::dynamic_pointer_cast<LevelSelectDataVO>(asLevel)) return p;
-        problem(std::string(where) + ": a level is used as the world map's path");
-        return rebuild<LevelSelectDataVO>(*o, where, [&] { return pathFrom(*o); });
-    }
-
-    std::shared_ptr<WorldDataVO> world(const AmfValue& v) {
-        const char* where = "WorldModelDataVO.allWorlds";
-        const AmfObject* o = objectOf(v, saved::WorldDataVO::alias, where, true);
-        if (!o) return nullptr;
-        return once<WorldDataVO>(v, Kind::World, where, [&] {
-            auto w = std::make_shared<WorldDataVO>();
-            using F = saved::WorldDataVO;
-            w->id = toUint(_worldF.get(*o, F::id), 0, "WorldDataVO.id");
-            w->name = toString(_worldF.get(*o, F::name), {}, "WorldDataVO.name");
-            if (const auto* list = listOf(_worldF.get(*o, F::levels), "WorldDataVO.levels")) {
-                w->levels.reserve(list->size());
-                for (const auto& l : *list) w->levels.push_back(level(l, "WorldDataVO.levels"));
-            }
-            return w;
-        });
-    }
-
-    std::shared_ptr<WorldModelDataVO> worldModel(const AmfValue& v, const char* where) {
-        const AmfObject* o = objectOf(v, saved::WorldModelDataVO::alias, where, false);
-        if (!o) return nullptr;
-        return once<WorldModelDataVO>(v, Kind::WorldModel, where, [&] {
-            auto m = std::make_shared<WorldModelDataVO>();
-            auto& f = _worldModelF;
-            using F = saved::WorldModelDataVO;
-            m->version = toDouble(f.get(*o, F::version), 0, "WorldModelDataVO.version");
-            m->tileId = toInt(f.get(*o, F::tileId), 0, "WorldModelDataVO.tileId");
-            m->levelSelect = path(f.get(*o, F::levelSelect));
-            if (const auto* list = listOf(f.get(*o, F::allWorlds), "WorldModelDataVO.allWorlds")) {
-                m->allWorlds.reserve(list->size());
-                for (const auto& w : *list) m->allWorlds.push_back(world(w));
-            }
-            return m;
-        });
-    }
-
-    std::shared_ptr<PowerUpDataVO> powerUp(const AmfValue& v) {
-        const char* where = "PowerUpModelDataVO.powerUpVector";
-        const AmfObject* o = objectOf(v, saved::PowerUpDataVO::alias, where, true);
-        if (!o) return nullptr;
-        return once<PowerUpDataVO>(v, Kind::PowerUp, where, [&] {
-            auto u = std::make_shared<PowerUpDataVO>();
-            auto& f = _powerUpF;
-            using F = saved::PowerUpDataVO;
-            u->type = toInt(f.get(*o, F::type), 0, "PowerUpDataVO.type");
-            u->name = toString(f.get(*o, F::name), {}, "PowerUpDataVO.name");
-            u->count = toInt(f.get(*o, F::count_), 0, "PowerUpDataVO.count");
-            u->iconTextureName =
-                toString(f.get(*o, F::iconTextureName), u->iconTextureName, "PowerUpDataVO.iconTextureName");
-            u->description = toString(f.get(*o, F::description), {}, "PowerUpDataVO.description");
-            return u;
-        });
-    }
-
-    std::shared_ptr<PowerUpModelDataVO> powerUpModel(const AmfValue& v, const char* where) {
-        const AmfObject* o = objectOf(v, saved::PowerUpModelDataVO::alias, where, false);
-        if (!o) return nullptr;
-        return once<PowerUpModelDataVO>(v, Kind::PowerUpModel, where, [&] {
-            auto m = std::make_shared<PowerUpModelDataVO>();
-            Fields<saved::PowerUpModelDataVO> f;
-            if (const auto* list = listOf(f.get(*o, saved::PowerUpModelDataVO::powerUpVector),
-                                          "PowerUpModelDataVO.powerUpVector")) {
-                for (const auto& u : *list)
-                    if (auto record = powerUp(u)) m->powerUpVector.push_back(std::move(record));
-            }
-            return m;
-        });
-    }
-
-    std::shared_ptr<LevelStatDataVO> stat(const AmfValue& v) {
-        const char* where = "UserModelData.levelData";
-        const AmfObject* o = objectOf(v, saved::LevelStatDataVO::alias, where, false);
-        if (!o) return nullptr;
-        return once<LevelStatDataVO>(v, Kind::Stat, where, [&] {
-            auto s = std::make_shared<LevelStatDataVO>();
-            auto& f = _statF;
-            using F = saved::LevelStatDataVO;
-            s->isFinished = toBool(f.get(*o, F::isFinished), false, "LevelStatDataVO.isFinished");
-            s->isRewardUsed = toBool(f.get(*o, F::isRewardUsed), false, "LevelStatDataVO.isRewardUsed");
-            s->isPerfect = toBool(f.get(*o, F::isPerfect), false, "LevelStatDataVO.isPerfect");
-            s->starCount = toInt(f.get(*o, F::starCount), 0, "LevelStatDataVO.starCount");
-            s->highScore = toInt(f.get(*o, F::highScore), 0, "LevelStatDataVO.highScore");
-            return s;
-        });
-    }
-
-    std::shared_ptr<UserModelData> user(const AmfValue& v, const char* where) {
-        const AmfObject* o = objectOf(v, saved::UserModelData::alias, where, false);
-        if (!o) return nullptr;
-        return once<UserModelData>(v, Kind::User, where, [&] {
-            auto u = std::make_shared<UserModelData>();
-            Fields<saved::UserModelData> f;
-            using F = saved::UserModelData;
-            u->userName = toString(f.get(*o, F::userName), u->userName, "UserModelData.userName");
-            u->isUserCancelSignIn =
-                toBool(f.get(*o, F::isUserCancelSignIn), false, "UserModelData.isUserCancelSignIn");
-            u->userSignInCancelSession =
-                toInt(f.get(*o, F::userSignInCancelSession), 0, "UserModelData.userSignInCancelSession");
-            u->sessionCounter = toInt(f.get(*o, F::sessionCounter), 0, "UserModelData.sessionCounter");
-            u->lastFilledLevel = toInt(f.get(*o, F::lastFilledLevel), -1, "UserModelData.lastFilledLevel");
-            u->lastFilledWorld = toInt(f.get(*o, F::lastFilledWorld), -1, "UserModelData.lastFilledWorld");
-            u->lastUnlockedLevel =
-                toInt(f.get(*o, F::lastUnlockedLevel), 0, "UserModelData.lastUnlockedLevel");
-            u->lastUnlockedWorld =
-                toInt(f.get(*o, F::lastUnlockedWorld), 0, "UserModelData.lastUnlockedWorld");
-            u->isHard = toBool(f.get(*o, F::isHard), true, "UserModelData.isHard");
-            u->coins = toInt(f.get(*o, F::coins), 100, "UserModelData.coins");
-            u->allowAds = toBool(f.get(*o, F::allowAds), false, "UserModelData.allowAds");
-            u->isIntroWatched = toBool(f.get(*o, F::isIntroWatched), false, "UserModelData.isIntroWatched");
-            if (const auto* worlds = dictionaryOf(f.get(*o, F::levelData), "UserModelData.levelData")) {
-                for (const auto& [worldKey, levels] : worlds->entries) {
-                    std::int32_t w = 0;
-                    if (!intKey(worldKey, w, "UserModelData.levelData")) continue;
-                    auto& byLevel = u->levelData[w];
-                    const auto* dic = dictionaryOf(levels, "UserModelData.levelData world");
-                    if (!dic) continue;
-                    for (const auto& [levelKey, s] : dic->entries) {
-                        std::int32_t l = 0;
-                        if (!intKey(levelKey, l, "UserModelData.levelData world")) continue;
-                        if (auto record = stat(s)) byLevel[l] = std::move(record);
-                    }
-                }
-            }
-            return u;
-        });
-    }
-
-    std::shared_ptr<SoundModelDataVO> sound(const AmfValue& v, const char* where) {
-        const AmfObject* o = objectOf(v, saved::SoundModelDataVO::alias, where, false);
-        if (!o) return nullptr;
-        return once<SoundModelDataVO>(v, Kind::Sound, where, [&] {
-            auto d = std::make_shared<SoundModelDataVO>();
-            Fields<saved::SoundModelDataVO> f;
-            d->sfxVolume =
-                toUint(f.get(*o, saved::SoundModelDataVO::sfxVolume), 1, "SoundModelDataVO.sfxVolume");
-            d->musicVolume =
-                toUint(f.get(*o, saved::SoundModelDataVO::musicVolume), 1, "SoundModelDataVO.musicVolume");
-            return d;
-        });
-    }
-
     std::size_t _entryBudget;
     std::unordered_map<const AmfObject*, Shared> _seen;
-    Fields<saved::GameStateDataVO> _gameStateF;
-    Fields<saved::TileDataVO> _tileF, _pathTileAsTileF;
-    Fields<saved::LevelSelectTileDataVO> _pathTileF;
-    Fields<saved::LevelDataVO> _levelF, _pathAsLevelF;
-    Fields<saved::LevelSelectDataVO> _pathF;
-    Fields<saved::WorldDataVO> _worldF;
-    Fields<saved::WorldModelDataVO> _worldModelF;
-    Fields<saved::PowerUpDataVO> _powerUpF;
-    Fields<saved::LevelStatDataVO> _statF;
+    std::array<Positions, AllTables::count> _positions;
 };
 
 }  // namespace
@@ -831,7 +456,7 @@ GameStateSerializer::ReadResult GameStateSerializer::fromAmf(const AmfValue& val
     ReadResult result;
     Reader reader(entryBudget);
     const auto* object = std::get_if<std::shared_ptr<AmfObject>>(&value.storage());
-    if (!object || (*object)->className() != saved::GameStateDataVO::alias) {
+    if (!object || (*object)->className() != saved::GameState::alias) {
         std::string found =
             object ? "class \"" + (*object)->className() + "\"" : plat::amfTypeName(value.type());
         reader.problem(std::string("the stored value is not a GameStateDataVO but ") + found);

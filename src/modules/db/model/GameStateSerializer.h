@@ -16,7 +16,8 @@ namespace qm {
 
 // Turns the game state into the stored AMF3 value and back. Records are typed objects of
 // their class alias, lists of records object vectors, dictionaries AMF3 dictionaries with
-// integer keys; a record reached twice is one object, both ways.
+// integer keys; a record reached twice is one object, both ways. The members of each record
+// come from its table (SavedRecords.h).
 //
 // Saves and loads go straight between records and bytes (GameStateStream); the value tree of
 // toAmf is the reference those bytes are held to, and the way in for bytes of any other shape.

@@ -12,6 +12,7 @@ namespace qm {
 
 // The game state straight to AMF3 bytes and back, without building the general value tree:
 // every save and every load goes through here, and the tree costs several times the bytes.
+// Both directions follow the record tables (SavedRecords.h) over the platform's AMF3 byte level.
 //
 // The writer gives exactly the bytes that the general encoder gives for the value tree of
 // GameStateSerializer::toAmf (the tests hold them to that). The reader takes only bytes of

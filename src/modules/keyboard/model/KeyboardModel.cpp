@@ -1,6 +1,7 @@
 #include "modules/keyboard/model/KeyboardModel.h"
 
 #include "GameConfig.h"
+#include "modules/db/controller/events/DbEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "platform/app/Application.h"
@@ -98,6 +99,9 @@ void KeyboardModel::onExitPopupGone() {
 void KeyboardModel::exitGameCallback(bool answer) {
     GameConfig::isExitPopupActive = false;
     if (!answer) return;
+    // Whatever changed since the last save (the intro flag, the map's water) goes with it.
+    DbEvent save(DbEvent::SAVE_GAME);
+    _context.dispatch(save);
     // The frame loop ends after the current frame; the context and its models close with it.
     if (auto* app = plat::Application::current())
         app->exit();

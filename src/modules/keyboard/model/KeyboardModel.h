@@ -17,9 +17,9 @@ namespace qm {
 class ScreenBase;
 struct PopupConfirmationDataVO;
 
-// Takes every key press of the application. Back asks "Exit" / "Are you sure?"; Yes ends the
-// application. The exit guard (GameConfig::isExitPopupActive) is set from the request until
-// that confirmation has left the popup stack, whichever way it leaves.
+// Takes every key press of the application. Back asks "Exit" / "Are you sure?"; Yes saves the
+// game and ends the application. The exit guard (GameConfig::isExitPopupActive) is set from the
+// request until that confirmation has left the popup stack, whichever way it leaves.
 class KeyboardModel : public plat::Trackable {
   public:
     static constexpr unsigned BACK_KEY_CODE = 16777238;

@@ -32,6 +32,7 @@ class AssetModel : public IAssetModel, public plat::Trackable {
     std::vector<plat::TexturePtr> getTextures(const std::string& prefix) override;
     void playSound(const std::string& soundName, double volume = 1, int loopCount = 0) override;
     void stopSound(const std::string& soundName) override;
+    std::size_t releaseTexture(const std::string& textureName) override;
 
     void updateVolume(const std::string& soundName, double volume);
     // Nothing fills the channel map, so this answers false.

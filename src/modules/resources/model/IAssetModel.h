@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ class IAssetModel {
     // `soundName` is a path "sounds/<Name>.mp3"; `loopCount` is the total number of plays.
     virtual void playSound(const std::string& soundName, double volume = 1, int loopCount = 0) = 0;
     virtual void stopSound(const std::string& soundName) = 0;
+    // Frees the pixels of the page that holds the texture (a picture shown once per run); later
+    // look-ups of the names on that page give placeholders. Answers how many names went.
+    virtual std::size_t releaseTexture(const std::string& textureName) {
+        (void)textureName;
+        return 0;
+    }
 
     // `getTexture` as a function value, for views that build many images. Kept past the model
     // (the text-button factory holds it in a static) it finds nothing rather than reaching a

@@ -6,6 +6,7 @@
 #include "modules/user/controller/commands/SaveUserFacebookAvatarCMD.h"
 #include "modules/user/controller/commands/TempScoreModelCoinAddCMD.h"
 #include "modules/user/controller/commands/UpdateCoinCMD.h"
+#include "modules/user/controller/commands/UpdateUserNameCMD.h"
 #include "modules/user/controller/commands/UserCanceledSignInCMD.h"
 #include "modules/user/controller/commands/UserSignedInCMD.h"
 #include "modules/user/services/AvatarDownloader.h"
@@ -30,6 +31,8 @@ void BootstrapUser::execute() {
     map.mapEvent<AttemptSendHighScoreCMD>(UserEvent::ATTEMPT_SEND_HIGH_SCORE);
     map.mapEvent<ChangeDifficultyCMD>(UserEvent::CHANGE_DIFFICULTY);
     map.mapEvent<SaveUserFacebookAvatarCMD>(SaveEvent::FACEBOOK_AVATAR);
+    // Mapped here, not heard by one screen: a name arriving while another screen shows is kept.
+    map.mapEvent<UpdateUserNameCMD>(UserEvent::UPDATE_NAME);
 }
 
 }  // namespace qm
