@@ -16,10 +16,12 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
+#include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
 #include "screens/mainmenu/controller/BootstrapMainMenu.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "screens/popups/difficulty/controller/BootstrapDifficultyPopup.h"
+#include "screens/popups/unlockworld/controller/BootstrapUnlockWorldPopup.h"
 
 namespace qm {
 
@@ -73,8 +75,8 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootStrapPausePopup", nullptr},
         {"BootstrapLevelStartPopup", nullptr},
         {"BootstrapBuyPowerupPopup", nullptr},
-        {"BootstrapUnlockWorldPopup", nullptr},
-        {"BootstrapLevelSelectScreen", nullptr},
+        {"BootstrapUnlockWorldPopup", step<BootstrapUnlockWorldPopup>("BootstrapUnlockWorldPopup")},
+        {"BootstrapLevelSelectScreen", step<BootstrapLevelSelectScreen>("BootstrapLevelSelectScreen")},
         {"BootstrapUser", step<BootstrapUser>("BootstrapUser")},
         {"BootstrapWheelOfFortunePopup", nullptr},
         {"BootstrapParticle", step<BootstrapParticle>("BootstrapParticle")},
