@@ -12,6 +12,7 @@
 #include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
 #include "screens/popups/difficulty/view/PopupDifficultyVC.h"
+#include "screens/popups/unlockworld/view/PopupUnlockWorldVC.h"
 
 namespace qm {
 
@@ -46,6 +47,10 @@ const std::map<std::string, PopupFactory>& popupTable() {
         {ScreenManagerModel::DIFFICULTY,
          [](const std::string& id, const std::any& p) {
              return std::make_shared<PopupDifficultyVC>(recordOf<PopupDifficultyDataVO>(id, p));
+         }},
+        {ScreenManagerModel::UNLOCK_WORLD,
+         [](const std::string& id, const std::any& p) {
+             return std::make_shared<PopupUnlockWorldVC>(recordOf<PopupUnlockWorldDataVO>(id, p));
          }},
     };
     return table;
