@@ -19,6 +19,7 @@
 #include "modules/ui/GameUI.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/io/Folders.h"
 #include "screens/transitions/ScreenTransition.h"
 
 namespace qm {
@@ -54,6 +55,12 @@ void StartUpCMD::execute() {
     ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
                                ScreenTransition::INSTANT);
     dispatch(mainMenu);
+
+    // Without the content folder nothing below can be read: say so first, and where it was looked for.
+    if (!plat::Folders::isFolder(plat::Folders::appDir()))
+        plat::Log::line("StartUpCMD: the content folder is missing: looked for " + plat::Folders::appDir().string() +
+                        " (from " + plat::Folders::appDirSource() +
+                        "); no textures, sounds or levels can be read");
 
     // Finishes on a later frame, after everything below.
     inject<AssetModel>().loadAssetManagerByListName(AssetManagerList::PERMANENT);

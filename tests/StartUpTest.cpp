@@ -237,6 +237,25 @@ TEST_F(StartUpTest, WithoutTheLibrarysConfigurationNothingIsAnnounced) {
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "UserEvent_AttemptSignIn"), 0);
 }
 
+TEST_F(StartUpTest, WithoutAContentFolderTheFirstLineSaysSoAndWhere) {
+    const std::string gone = (appDir / "not-here").string();
+    setenv("QUILLMERE_APP_DIR", gone.c_str(), 1);
+    plat::Log::Capture log;
+    launch();
+    for (int i = 0; i < 30; ++i) plat::Clock::main().advance(16);
+    const std::string plain = "StartUpCMD: the content folder is missing: looked for " + gone +
+                              " (from QUILLMERE_APP_DIR); no textures, sounds or levels can be read";
+    ASSERT_TRUE(log.contains(plain)) << ::testing::PrintToString(log.lines());
+    // It comes before the missing files are reported one by one.
+    const auto& lines = log.lines();
+    const auto first = std::find(lines.begin(), lines.end(), plain);
+    const auto missing = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("worldJsonLoadError") != std::string::npos;
+    });
+    EXPECT_LT(first, missing);
+    EXPECT_TRUE(log.contains("AssetModel: no texture of PermanentAssetManager loaded"));
+}
+
 TEST_F(StartUpTest, DesignHeightFollowsTheScreenAndTheViewportOnlyScales) {
     struct Screen {
         int w, h;

@@ -1,17 +1,50 @@
 #include "platform/assets/AssetStore.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 #include "platform/assets/AtlasFile.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Folders.h"
+#include "platform/core/LoopWake.h"
 #include "platform/io/ImageCodec.h"
+#include "platform/io/WorkerPool.h"
 
 namespace fs = std::filesystem;
 
 namespace plat {
+
+struct AssetStore::Decoded {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    // Filled on the worker, read on the main thread once done.
+    std::string error;
+    std::vector<std::string> warnings;
+    AtlasFile atlas;
+    SDL_Surface* surface = nullptr;
+
+    ~Decoded() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        cv.notify_all();
+        wakeFrameLoop();
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [this] { return done; });
+    }
+};
 
 AssetStore::AssetStore(std::string name, Clock& clock)
     : _name(std::move(name)),
@@ -27,6 +60,8 @@ void AssetStore::loadFolder(const fs::path& folder, ProgressHandler onProgress, 
     job.onProgress = std::move(onProgress);
     job.onComplete = std::move(onComplete);
     job.life = LifeGuard(life);
+    // Listed now, so decoding starts at once; what it finds is reported from the frames.
+    list(job);
     _jobs.push_back(std::move(job));
     _pump.ensure();
 }
@@ -52,6 +87,14 @@ void AssetStore::list(Job& job) {
     if (ec) Log::line("AssetStore " + _name + ": cannot list " + job.folder.string() + ": " + ec.message());
     std::sort(job.files.begin(), job.files.end());
     if (job.files.empty()) Log::line("AssetStore " + _name + ": no atlas in " + job.folder.string());
+    for (const fs::path& file : job.files) {
+        auto d = std::make_shared<Decoded>();
+        job.decoded.push_back(d);
+        WorkerPool::shared().post([file, d] {
+            decode(file, *d);
+            d->finish();
+        });
+    }
 }
 
 void AssetStore::pump() {
@@ -61,7 +104,11 @@ void AssetStore::pump() {
         Job& job = _jobs.front();
         if (!job.listed) list(job);
         if (job.done < job.files.size()) {
-            loadAtlas(job.files[job.done]);
+            // Keep the decoded pixels only until their page exists.
+            std::shared_ptr<Decoded> d = std::move(job.decoded[job.done]);
+            d->wait();
+            addAtlas(job.files[job.done], *d);
+            d.reset();
             ++job.done;
             --budget;
             if (job.done < job.files.size()) {
@@ -87,28 +134,31 @@ void AssetStore::pump() {
     if (_jobs.empty()) _pump.detach();
 }
 
-void AssetStore::loadAtlas(const fs::path& description) {
-    const std::string where = "AssetStore " + _name + ": ";
+void AssetStore::decode(const fs::path& description, Decoded& out) {
+    // Worker thread: files and pixels only, nothing of the store.
     Bytes bytes;
-    std::string error;
-    if (!FileIO::readFile(description, bytes, error)) {
-        Log::line(where + "skipped " + description.string() + ": " + error);
+    if (!FileIO::readFile(description, bytes, out.error)) return;
+    if (!AtlasFile::parse(std::string(bytes.begin(), bytes.end()), out.atlas, out.error, &out.warnings)) return;
+    out.surface = ImageCodec::loadSurfaceFile(description.parent_path() / out.atlas.image, out.error);
+}
+
+void AssetStore::addAtlas(const fs::path& description, Decoded& decoded) {
+    const std::string where = "AssetStore " + _name + ": ";
+    for (const auto& w : decoded.warnings) Log::line(where + description.filename().string() + ": " + w);
+    if (!decoded.surface) {
+        Log::line(where + "skipped " + description.string() + ": " + decoded.error);
         return;
     }
-    AtlasFile atlas;
-    std::vector<std::string> warnings;
-    if (!AtlasFile::parse(std::string(bytes.begin(), bytes.end()), atlas, error, &warnings)) {
-        Log::line(where + "skipped " + description.string() + ": " + error);
-        return;
-    }
-    for (const auto& w : warnings) Log::line(where + description.filename().string() + ": " + w);
+    const AtlasFile& atlas = decoded.atlas;
+    auto page = std::make_shared<TexturePage>(std::exchange(decoded.surface, nullptr), atlas.image);
+    // Pixels go once the GPU has them; decoded again from the file should they be wanted.
     const fs::path imagePath = description.parent_path() / atlas.image;
-    TexturePtr whole = ImageCodec::loadTextureFile(imagePath, error);
-    if (!whole) {
-        Log::line(where + "skipped " + description.string() + ": " + error);
-        return;
-    }
-    std::shared_ptr<TexturePage> page = whole->sharedPage();
+    page->setReleasePixelsAfterUpload(true, [imagePath]() -> SDL_Surface* {
+        std::string error;
+        SDL_Surface* s = ImageCodec::loadSurfaceFile(imagePath, error);
+        if (!s) Log::line("AssetStore: cannot decode " + imagePath.string() + " again: " + error);
+        return s;
+    });
     if ((atlas.width && atlas.width != page->width()) || (atlas.height && atlas.height != page->height()))
         Log::line(where + atlas.image + " is " + std::to_string(page->width()) + "x" +
                   std::to_string(page->height()) + ", its description says " + std::to_string(atlas.width) +

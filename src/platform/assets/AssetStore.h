@@ -14,7 +14,9 @@
 namespace plat {
 
 // Textures by name, loaded from folders of atlases (pages "atlasN.png" with "atlasN.json").
-// A folder loads in the background, a few atlases per frame, reporting progress from 0 to 1;
+// A folder loads in the background: its atlases are read and decoded side by side on worker
+// threads from the moment it is asked for, and taken in between frames, a few a frame in name
+// order (a frame waits for the next one's decoding if need be), reporting progress from 0 to 1;
 // it always completes: a missing folder or a broken or missing file is logged and skipped.
 // Look-ups: a texture by exact name, or every texture whose name begins with a prefix, sorted by
 // name (frame order of the clips). A name that is not there gives a visible placeholder (a
@@ -60,9 +62,12 @@ class AssetStore : public Trackable {
     std::size_t releasePageOf(const std::string& textureName);
 
   private:
+    // One atlas read and decoded on a worker thread.
+    struct Decoded;
     struct Job {
         std::filesystem::path folder;
         std::vector<std::filesystem::path> files;
+        std::vector<std::shared_ptr<Decoded>> decoded;
         std::size_t done = 0;
         bool listed = false;
         ProgressHandler onProgress;
@@ -70,13 +75,14 @@ class AssetStore : public Trackable {
         LifeGuard life;
     };
     void list(Job& job);
-    void loadAtlas(const std::filesystem::path& description);
+    static void decode(const std::filesystem::path& description, Decoded& out);
+    void addAtlas(const std::filesystem::path& description, Decoded& decoded);
     TexturePtr placeholderFor(const std::string& name);
 
     std::string _name;
     FramePump _pump;
     std::deque<Job> _jobs;
-    int _filesPerFrame = 2;
+    int _filesPerFrame = 4;
     bool _verbose = false;
     std::map<std::string, TexturePtr> _textures;
     std::map<std::string, TexturePtr> _placeholders;

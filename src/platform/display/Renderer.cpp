@@ -70,6 +70,8 @@ void Renderer::updateOutputSize() {
 
 void Renderer::beginFrame(std::uint32_t rgb) {
     _stats = {};
+    _batchPage = nullptr;
+    _turnedAtlas.nextFrame();
     _clips.clear();
     if (!_renderer) return;
     updateOutputSize();
@@ -165,19 +167,15 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         // through the (slower) triangle path.
         const bool swap = m.a == 0 && m.d == 0, straight = m.b == 0 && m.c == 0;
         const bool uniform = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
-        TexturePage* turned = nullptr;
+        bool turned = false;
         if ((swap || straight) && uniform) {
             int turn =
                 straight ? (m.a < 0 ? 2 : 0) | (m.d < 0 ? 4 : 0) : 1 | (m.c < 0 ? 2 : 0) | (m.b < 0 ? 4 : 0);
-            turned = page == white ? white : turnedCopy(page, src, turn);
+            turned = page == white || turnedRegion(page, src, turn);
         }
         if (turned) {
-            if (turned != page) {
-                page = turned;
-                src = {0, 0, double(page->width()), double(page->height())};
-                texture = page->textureFor(_renderer);
-                if (!texture) return;
-            }
+            texture = page->textureFor(_renderer);
+            if (!texture) return;
             v[0].position = {float(area.x), float(area.y)};
             v[1].position = {float(area.right()), float(area.y)};
             v[2].position = {float(area.right()), float(area.bottom())};
@@ -186,6 +184,16 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         } else {
             v[2].position.x += 1.0f / 256;
             v[2].position.y += 1.0f / 256;
+        }
+    } else if (_software && page != white && _batchPage && _batchPage != page && _turnedAtlas.holds(_batchPage) &&
+               _turnedAtlas.hasTurnedFrom(*page)) {
+        // An upright picture of a page whose pictures are also drawn turned (a board's pieces),
+        // between turned ones: drawn from the turned pages too, so the pieces go in one batch.
+        if (auto r = _turnedAtlas.find(*page, src, 0, [this] { flush(); })) {
+            page = r->page;
+            src = r->source;
+            texture = page->textureFor(_renderer);
+            if (!texture) return;
         }
     }
 
@@ -233,6 +241,7 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     SDL_BlendMode blend = sdlBlend(blendMode(), opaque);
     if (!_vertices.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
     _batchTexture = texture;
+    _batchPage = page;
     _batchBlend = blend;
     const int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), v, v + 4);
@@ -246,6 +255,20 @@ std::size_t Renderer::TurnKeyHash::operator()(const TurnKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.version);
     for (int v : {k.x, k.y, k.w, k.h, k.turn}) h = h * 1000003u ^ std::hash<int>()(v);
     return h;
+}
+
+bool Renderer::turnedRegion(TexturePage*& page, Rectangle& source, int turn) {
+    // What is batched may draw from a page about to be emptied: send it first.
+    if (auto r = _turnedAtlas.find(*page, source, turn, [this] { flush(); })) {
+        page = r->page;
+        source = r->source;
+        return true;
+    }
+    TexturePage* copy = turnedCopy(page, source, turn);
+    if (!copy) return false;
+    page = copy;
+    source = {0, 0, double(copy->width()), double(copy->height())};
+    return true;
 }
 
 TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, int turn) {
@@ -279,7 +302,7 @@ TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, in
     _turned[key] = Turned{std::make_shared<TexturePage>(to, page->name()), _turnedOrder.begin()};
     _turnedBytes += std::size_t(w) * h * 4;
     // Keep the copies within a budget, dropping the least recently used.
-    constexpr std::size_t kBudget = 32u << 20;
+    constexpr std::size_t kBudget = 16u << 20;
     // What is batched may draw from a copy about to go: send it first.
     if (_turnedBytes > kBudget) flush();
     while (_turnedBytes > kBudget && _turnedOrder.size() > 1) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/RenderSupport.h"
+#include "platform/display/TurnedAtlas.h"
 
 namespace plat {
 
@@ -60,8 +61,10 @@ class Renderer : public RenderSupport {
     void popClipRect() override;
 
   private:
-    // Software only: a region turned or mirrored into a page of its own, so SDL can blit it
-    // upright instead of rasterising triangles (turned pipe pieces are the common case).
+    // Software only: a region turned or mirrored, drawn upright from the shared turned pages
+    // (turned pipe pieces are the common case), or from a page of its own when too big for
+    // them, so SDL can blit it instead of rasterising triangles.
+    bool turnedRegion(TexturePage*& page, Rectangle& source, int turn);
     struct TurnKey {
         std::uint64_t version;
         int x, y, w, h;
@@ -89,10 +92,12 @@ class Renderer : public RenderSupport {
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     SDL_Texture* _batchTexture = nullptr;
+    TexturePage* _batchPage = nullptr;
     SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;
     SDL_BlendMode _screenBlend;
     bool _screenSupported = true;
     Stats _stats;
+    TurnedAtlas _turnedAtlas;
     std::unordered_map<TurnKey, Turned, TurnKeyHash> _turned;
     std::list<TurnKey> _turnedOrder;  // most recently used first
     std::size_t _turnedBytes = 0;

@@ -61,6 +61,18 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     auto it =
         std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
     if (it != _copies.end() && !it->stale) return it->texture;
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!_surface && _reload) {
+        // Pixels freed after an upload, wanted again: from now on they stay.
+        if (SDL_Surface* s = _reload()) {
+            if (s->w == _width && s->h == _height && s->format->format == SDL_PIXELFORMAT_RGBA32)
+                _surface = s;
+            else
+                SDL_FreeSurface(s);
+        }
+        _releaseAfterUpload = false;
+    }
     if (!_surface) return nullptr;
     if (it != _copies.end()) {
         // Same size, new pixels: upload in place when the texture allows it.
@@ -80,6 +92,12 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     _copies.push_back(Copy{renderer, t, false});
+    if (software) _releaseAfterUpload = false;
+    if (_releaseAfterUpload) {
+        isOpaque();  // known before the pixels go
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
     return t;
 }
 
@@ -100,6 +118,16 @@ void TexturePage::markDirty() {
     for (auto& c : _copies) c.stale = true;
     _opaque.reset();
     _version = nextVersion();
+}
+
+void TexturePage::updatePixels(int x, int y, int w, int h) {
+    if (!_surface) return;
+    // A page that was not all opaque still is not; one that was may not be now.
+    if (_opaque && *_opaque) _opaque.reset();
+    SDL_Rect r{x, y, w, h};
+    const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+    for (auto& c : _copies)
+        if (!c.stale && SDL_UpdateTexture(c.texture, &r, p, _surface->pitch) != 0) c.stale = true;
 }
 
 bool TexturePage::isOpaque() {
@@ -130,6 +158,15 @@ void TexturePage::release() {
     _released = true;
     _opaque = false;
     _version = nextVersion();
+}
+
+void TexturePage::setReleasePixelsAfterUpload(bool on, std::function<SDL_Surface*()> reload) {
+    _releaseAfterUpload = on;
+    _reload = std::move(reload);
+}
+
+std::size_t TexturePage::pixelBytes() const {
+    return _surface ? std::size_t(_surface->pitch) * _surface->h : 0;
 }
 
 void TexturePage::forgetRenderer(SDL_Renderer* renderer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,19 @@ class TexturePage {
     void adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer);
     // The pixels changed: GPU copies are refreshed before their next use.
     void markDirty();
+    // Pixels of a region nothing has drawn from yet were filled in: only that region goes to the
+    // GPU copies, and the page keeps its version (what was drawn from it still holds).
+    void updatePixels(int x, int y, int w, int h);
     // Every pixel fully opaque (lets the renderer skip blending); computed once per change.
     bool isOpaque();
     // Frees pixels and GPU copy; the page then draws as nothing.
     void release();
+    // Atlas pages: the pixels are freed once a GPU copy exists (software renderers blit from
+    // them, so a page they draw keeps its pixels); `reload` brings them back should another
+    // renderer need them (the software one that bakes render textures).
+    void setReleasePixelsAfterUpload(bool on, std::function<SDL_Surface*()> reload = {});
+    // Bytes of pixels held in memory (the GPU copies not counted).
+    std::size_t pixelBytes() const;
     bool released() const { return _released; }
     // Changes whenever the pixels do (and differs between pages): a key for derived copies.
     std::uint64_t version() const { return _version; }
@@ -65,6 +75,8 @@ class TexturePage {
     bool _released = false;
     std::optional<bool> _opaque;
     std::uint64_t _version;
+    bool _releaseAfterUpload = false;
+    std::function<SDL_Surface*()> _reload;
 };
 
 // A rectangle of a page; what images, clips and text draw. Cheap to copy around as a

@@ -22,16 +22,36 @@ std::string errnoText(const std::string& what, const fs::path& path) {
 
 }  // namespace
 
+bool FileIO::isOtherThanFile(const fs::path& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;  // nothing there (or nothing reachable)
+    if (S_ISREG(st.st_mode)) return false;
+    error = "not a regular file: " + path.string();
+    return true;
+}
+
 bool FileIO::readFile(const fs::path& path, Bytes& out, std::string& error, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe, a device or a folder is refused before it is opened: opening a FIFO would wait for
+    // a writer, and a device (a link to /dev/zero, say) never ends.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errnoText("cannot open", path);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file: " + path.string();
+        return false;
+    }
+    // Non-blocking, in case the path was swapped for a pipe since: the open then returns at once
+    // and the check below refuses it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errnoText("cannot open", path);
         return false;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a file: " + path.string();
+        error = "not a regular file: " + path.string();
         ::close(fd);
         return false;
     }

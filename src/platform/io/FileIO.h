@@ -15,9 +15,13 @@ class FileIO {
   public:
     static constexpr std::size_t kMaxReadBytes = 256u << 20;
 
-    // False with a reason in `error` for a missing, unreadable or oversized file, or a folder.
+    // False with a reason in `error` for a missing, unreadable or oversized file, or anything that
+    // is not a regular file (a folder, a pipe, a device). Never waits on a pipe.
     static bool readFile(const std::filesystem::path& path, Bytes& out, std::string& error,
                          std::size_t maxBytes = kMaxReadBytes);
+    // True (with the reason) when the path names something other than a regular file; false
+    // for a regular file and for nothing at all.
+    static bool isOtherThanFile(const std::filesystem::path& path, std::string& error);
     // Writes through a temporary file in the same folder and renames it over `path`, so a reader
     // (or a crash half-way) never sees a partly written file. Creates missing parent folders.
     static bool writeFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size,

@@ -4,17 +4,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/io/FileIO.h"
 
 namespace fs = std::filesystem;
 
 namespace plat {
 
 namespace {
+
+// The XDG folder list is a few lines.
+constexpr std::size_t kMaxUserDirsBytes = 64u << 10;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -102,16 +105,25 @@ fs::path Folders::documentsDir() {
     std::string config = env("XDG_CONFIG_HOME");
     fs::path configDir =
         (!config.empty() && fs::path(config).is_absolute()) ? fs::path(config) : home / ".config";
-    std::ifstream in(configDir / "user-dirs.dirs");
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        fs::path docs = parseDocumentsDir(text.str(), home);
+    Bytes text;
+    std::string error;
+    // Read as every file is: a pipe or a device in its place must not hold the start-up.
+    if (FileIO::readFile(configDir / "user-dirs.dirs", text, error, kMaxUserDirsBytes)) {
+        fs::path docs = parseDocumentsDir(std::string(text.begin(), text.end()), home);
         std::error_code ec;
         // A documents entry naming a folder that is gone falls back to home rather than failing.
         if (!docs.empty() && fs::is_directory(docs, ec)) return docs;
     }
     return home;
+}
+
+bool Folders::isFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::string Folders::appDirSource() {
+    return env("QUILLMERE_APP_DIR").empty() ? "app/ beside the executable" : "QUILLMERE_APP_DIR";
 }
 
 fs::path Folders::inApp(const fs::path& relative) {

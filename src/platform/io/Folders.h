@@ -23,6 +23,10 @@ class Folders {
 
     // `relative` inside the folder; an absolute path is returned as it is.
     static std::filesystem::path inApp(const std::filesystem::path& relative);
+    // Whether a folder is there (the content folder, an asset folder).
+    static bool isFolder(const std::filesystem::path& path);
+    // Where the content folder is looked for, for messages.
+    static std::string appDirSource();
     static std::filesystem::path inStorage(const std::filesystem::path& relative);
     static std::filesystem::path inDocuments(const std::filesystem::path& relative);
 

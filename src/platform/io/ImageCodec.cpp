@@ -186,11 +186,18 @@ TexturePtr ImageCodec::decodeTexture(const void* data, std::size_t size, const s
 }
 
 TexturePtr ImageCodec::loadTextureFile(const std::filesystem::path& path, std::string& error) {
+    SDL_Surface* s = loadSurfaceFile(path, error);
+    if (!s) return nullptr;
+    const std::string name = path.filename().string();
+    return Texture::fromPage(std::make_shared<TexturePage>(s, name), name);
+}
+
+SDL_Surface* ImageCodec::loadSurfaceFile(const std::filesystem::path& path, std::string& error) {
     Bytes bytes;
     if (!FileIO::readFile(path, bytes, error)) return nullptr;
-    TexturePtr t = decodeTexture(bytes, path.filename().string(), error);
-    if (!t) error = path.string() + ": " + error;
-    return t;
+    SDL_Surface* s = decode(bytes.data(), bytes.size(), error);
+    if (!s) error = path.string() + ": " + error;
+    return s;
 }
 
 TexturePtr ImageCodec::embeddedTexture(const unsigned char* data, std::size_t size, const std::string& name) {

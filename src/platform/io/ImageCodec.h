@@ -38,6 +38,9 @@ class ImageCodec {
         return decodeTexture(bytes.data(), bytes.size(), name, error);
     }
     static TexturePtr loadTextureFile(const std::filesystem::path& path, std::string& error);
+    // A file decoded into an RGBA32 surface owned by the caller (safe on any thread), or nullptr
+    // with a reason that names the file.
+    static SDL_Surface* loadSurfaceFile(const std::filesystem::path& path, std::string& error);
 
     // Images compiled into the executable (start-up pictures): decoded from memory, never a file.
     // A broken resource gives a visible placeholder and a log line.

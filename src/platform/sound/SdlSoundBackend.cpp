@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/LoopWake.h"
+#include "platform/io/FileIO.h"
 #include "platform/io/Folders.h"
 #include "platform/sound/SoundMix.h"
 
@@ -20,7 +21,8 @@ std::atomic<SdlSoundBackend*> g_active{nullptr};
 
 SdlSoundBackend::SdlSoundBackend(Clock& clock, int channels)
     : SoundBackend(clock, channels), _voiceCount(std::max(1, channels)) {
-    _worker = std::thread([this] { work(); });
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < n; ++i) _workers.emplace_back([this] { work(); });
 }
 
 SdlSoundBackend::~SdlSoundBackend() {
@@ -30,10 +32,14 @@ SdlSoundBackend::~SdlSoundBackend() {
         _jobs.clear();
     }
     _jobCv.notify_all();
-    if (_worker.joinable()) _worker.join();
+    for (auto& w : _workers)
+        if (w.joinable()) w.join();
     for (auto& d : _done)
         if (d.chunk) Mix_FreeChunk(d.chunk);
     _done.clear();
+    for (auto& [id, d] : _finished)
+        if (d.chunk) Mix_FreeChunk(d.chunk);
+    _finished.clear();
     while (!_voices.empty()) freeVoice(_voices.begin()->first, true);
     for (auto& [id, chunk] : _chunks) Mix_FreeChunk(chunk);
     _chunks.clear();
@@ -115,17 +121,20 @@ void SdlSoundBackend::work() {
         LoadJob job;
         {
             std::unique_lock<std::mutex> lock(_jobMutex);
-            _busy = false;
-            _idleCv.notify_all();
             _jobCv.wait(lock, [this] { return _quit || !_jobs.empty(); });
             if (_quit) break;
             job = std::move(_jobs.front());
             _jobs.pop_front();
-            _busy = true;
+            ++_busy;
         }
         LoadDone done{job.sound, nullptr, {}};
-        SDL_RWops* rw = SDL_RWFromFile(job.path.c_str(), "rb");
-        if (!rw) {
+        // Through the common reader: regular files only, never waiting on a pipe, and no more
+        // than the cap, so a path naming an endless device cannot eat the memory.
+        Bytes bytes;
+        SDL_RWops* rw = nullptr;
+        if (!FileIO::readFile(job.path, bytes, done.error, kMaxSoundFileBytes)) {
+            // done.error says why
+        } else if (!(rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))) {
             done.error = "cannot open " + job.path + ": " + SDL_GetError();
         } else {
             done.chunk = Mix_LoadWAV_RW(rw, 1);
@@ -134,7 +143,9 @@ void SdlSoundBackend::work() {
         {
             std::lock_guard<std::mutex> lock(_jobMutex);
             _done.push_back(std::move(done));
+            --_busy;
         }
+        _idleCv.notify_all();
         wakeFrameLoop();
     }
     // SDL keeps per-thread error text; only its own threads free it by themselves.
@@ -143,11 +154,12 @@ void SdlSoundBackend::work() {
 
 void SdlSoundBackend::waitForLoads() {
     std::unique_lock<std::mutex> lock(_jobMutex);
-    _idleCv.wait(lock, [this] { return _quit || (_jobs.empty() && !_busy); });
+    _idleCv.wait(lock, [this] { return _quit || (_jobs.empty() && _busy == 0); });
 }
 
 void SdlSoundBackend::startLoad(SoundId sound, const std::string& path) {
     _wanted.insert(sound);
+    _pending.insert(sound);
     {
         std::lock_guard<std::mutex> lock(_jobMutex);
         _jobs.push_back(LoadJob{sound, Folders::inApp(path).string()});
@@ -157,6 +169,11 @@ void SdlSoundBackend::startLoad(SoundId sound, const std::string& path) {
 
 void SdlSoundBackend::freeSound(SoundId sound) {
     _wanted.erase(sound);
+    _pending.erase(sound);
+    if (auto f = _finished.find(sound); f != _finished.end()) {
+        if (f->second.chunk) Mix_FreeChunk(f->second.chunk);
+        _finished.erase(f);
+    }
     {
         std::lock_guard<std::mutex> lock(_jobMutex);
         std::erase_if(_jobs, [&](const LoadJob& j) { return j.sound == sound; });
@@ -183,6 +200,14 @@ void SdlSoundBackend::poll() {
             if (d.chunk) Mix_FreeChunk(d.chunk);
             continue;
         }
+        _finished.emplace(d.sound, std::move(d));
+    }
+    while (!_finished.empty()) {
+        auto first = _finished.begin();
+        if (!_pending.empty() && *_pending.begin() < first->first) break;  // an earlier one decodes still
+        LoadDone d = std::move(first->second);
+        _finished.erase(first);
+        _pending.erase(d.sound);
         if (d.chunk) {
             _chunks[d.sound] = d.chunk;
             notifyLoaded(d.sound, true, {}, lengthOf(d.chunk));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -17,7 +18,8 @@ struct Mix_Chunk;
 
 namespace plat {
 
-// Sound playback over SDL_mixer. Files (MP3 among them) are decoded whole on a worker thread;
+// Sound playback over SDL_mixer. Files (MP3 among them) are decoded whole on worker threads,
+// several side by side;
 // the notices reach the main thread through `pump()`. Each play gets its own mixer channel with
 // an effect that applies our level and pan (gain above 1 included, clipped) and counts the bytes
 // played, which gives the position. Channel ends reported on the audio thread are queued and
@@ -25,6 +27,9 @@ namespace plat {
 // a time (SDL_mixer is global).
 class SdlSoundBackend : public SoundBackend {
   public:
+    // The largest sound file read (the game's longest track is under 1 MB).
+    static constexpr std::size_t kMaxSoundFileBytes = 32u << 20;
+
     explicit SdlSoundBackend(Clock& clock = Clock::main(), int channels = kDefaultChannels);
     ~SdlSoundBackend() override;
 
@@ -95,6 +100,9 @@ class SdlSoundBackend : public SoundBackend {
 
     std::map<SoundId, Mix_Chunk*> _chunks;
     std::set<SoundId> _wanted;
+    // Loads finish in any order; their notices go out in the order asked for.
+    std::set<SoundId> _pending;
+    std::map<SoundId, LoadDone> _finished;
     std::map<ChannelId, Voice> _voices;
 
     std::mutex _jobMutex;
@@ -102,9 +110,9 @@ class SdlSoundBackend : public SoundBackend {
     std::condition_variable _idleCv;
     std::deque<LoadJob> _jobs;
     std::vector<LoadDone> _done;
-    bool _busy = false;
+    int _busy = 0;  // workers decoding
     bool _quit = false;
-    std::thread _worker;
+    std::vector<std::thread> _workers;
 };
 
 }  // namespace plat

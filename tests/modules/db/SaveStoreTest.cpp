@@ -15,6 +15,7 @@
 #include "modules/sound/model/SoundModel.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileIO.h"
+#include "platform/support/SpecialFiles.h"
 
 namespace qm {
 namespace {
@@ -170,6 +171,49 @@ TEST_F(SaveStore, AStartCounterAtItsLimitStaysThere) {
     Launch launch(dir.path());
     launch.load();
     EXPECT_EQ(launch.user().sessionCounter(), std::numeric_limits<std::int32_t>::max());
+}
+
+// Values a damaged or edited save holds out of their range come into it at the load, with a
+// line each; the rest of the stored state stays, and the load's saves write the mended values.
+TEST_F(SaveStore, StoredValuesOutOfRangeAreBroughtIntoRangeAtLoad) {
+    {
+        Launch launch(dir.path());
+        launch.load();
+        launch.user().userModelData()->coins = -40;
+        launch.user().setUserName("Ada");
+        launch.context.injector().get<SoundModel>().data()->musicVolume = 268435455;
+        launch.save();
+    }
+    plat::Log::Capture log;
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_TRUE(log.contains("Save: coins -40 is outside 0 to 2147483647; 0 is used"));
+    EXPECT_TRUE(log.contains("Save: musicVolume 268435455 is outside 0 to 1; 1 is used"));
+    EXPECT_EQ(launch.user().getUserCoins(), 0);
+    EXPECT_EQ(launch.user().getUserName(), "Ada");
+    EXPECT_EQ(launch.user().sessionCounter(), 2);
+    ASSERT_GE(launch.events.size(), 1u);
+    EXPECT_EQ(launch.events[0], "SoundEvent_MusicVolume 1.000000");
+    auto stored = test::storedState(file()).state;
+    EXPECT_EQ(stored->userModelData->coins, 0);
+    EXPECT_EQ(stored->soundModelData->musicVolume, 1u);
+}
+
+// A pipe in place of the save file: SQLite would wait on it for ever. The store refuses it, the
+// game starts from defaults without saving over it, and nothing waits.
+TEST_F(SaveStore, APipeInPlaceOfTheSaveFileIsRefusedWithoutWaiting) {
+    testsupport::Fifo fifo(file());
+    ASSERT_TRUE(fifo.made);
+    plat::Log::Capture log;
+    Launch launch(dir.path());
+    launch.load();
+    EXPECT_TRUE(log.contains("not a regular file: " + file().string())) << ::testing::PrintToString(log.lines());
+    EXPECT_FALSE(launch.db().canSave());
+    EXPECT_EQ(launch.user().getUserCoins(), 100);
+    launch.user().addCoins(5);
+    launch.save();
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_fifo(file(), ec));
 }
 
 TEST_F(SaveStore, TheStoredAdFlagIsTakenOverAndWrittenBack) {

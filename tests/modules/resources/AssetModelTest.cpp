@@ -166,7 +166,21 @@ TEST_F(AssetModelTest, AMissingFolderStillCompletesAndNamesWhatIsMissing) {
     runUntilLoaded();
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(GameConfig::permanentAssetsLoaded);
-    EXPECT_TRUE(log.contains("222 texture names of PermanentAssetManager are missing"));
+    // Nothing loaded: one plain line says why and where, rather than 222 names.
+    EXPECT_TRUE(log.contains("AssetModel: no texture of PermanentAssetManager loaded, all 222 names show "
+                             "placeholders: the asset folder is missing: looked for " +
+                             (tmp / "permanentassets").string()));
+    EXPECT_FALSE(log.contains("are missing and will show placeholders"));
+}
+
+TEST_F(AssetModelTest, WithoutAContentFolderTheLogSaysSoAndWhereItLooked) {
+    EnvVar gone{"QUILLMERE_APP_DIR", (tmp / "no-such-folder").string()};
+    AssetList list;
+    model().loadAssetManagerByListName(AssetManagerList::PERMANENT);
+    runUntilLoaded();
+    EXPECT_TRUE(log.contains("the content folder is missing: looked for " + (tmp / "no-such-folder").string() +
+                             " (from QUILLMERE_APP_DIR)"));
+    EXPECT_TRUE(log.contains("permanent assets loaded."));
 }
 
 TEST_F(AssetModelTest, TheLoadNamesASingleTextureMissingEvenWhenALongerNameStartsWithIt) {

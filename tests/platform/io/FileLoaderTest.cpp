@@ -7,6 +7,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/io/FileLoader.h"
 #include "platform/io/TempDir.h"
+#include "platform/support/SpecialFiles.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -139,3 +140,39 @@ TEST(FileIOTest, ReadRefusesFilesOverTheCap) {
 }
 
 }  // namespace
+
+TEST(FileIOTest, ReadRefusesPipesDevicesAndFoldersWithoutWaiting) {
+    TempDir tmp;
+    testsupport::Fifo fifo(tmp / "pipe.json");
+    ASSERT_TRUE(fifo.made);
+    ASSERT_TRUE(testsupport::linkToEndlessDevice(tmp / "zero.mp3"));
+    std::filesystem::create_directories(tmp / "folder");
+    for (const char* name : {"pipe.json", "zero.mp3", "folder"}) {
+        SCOPED_TRACE(name);
+        Bytes out;
+        std::string error;
+        EXPECT_FALSE(FileIO::readFile(tmp / name, out, error));
+        EXPECT_EQ(error, "not a regular file: " + (tmp / name).string());
+        EXPECT_TRUE(out.empty());
+        error.clear();
+        EXPECT_TRUE(FileIO::isOtherThanFile(tmp / name, error));
+        EXPECT_FALSE(error.empty());
+    }
+    writeText(tmp / "plain", "x");
+    std::string error;
+    EXPECT_FALSE(FileIO::isOtherThanFile(tmp / "plain", error));
+    EXPECT_FALSE(FileIO::isOtherThanFile(tmp / "absent", error));
+}
+
+// The level file's read (and every other through the loader) on a pipe: refused on the next
+// frame, and the frame is not held.
+TEST_F(FileLoaderTest, APipeInPlaceOfAFileFailsOnTheNextFrame) {
+    testsupport::Fifo fifo(tmp / "worldDatas.json");
+    ASSERT_TRUE(fifo.made);
+    std::vector<FileResult> results;
+    loader.read("worldDatas.json", [&](FileResult& r) { results.push_back(r); });
+    Clock::main().advance(16);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_NE(results[0].error.find("not a regular file"), std::string::npos) << results[0].error;
+}

@@ -13,6 +13,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/io/TempDir.h"
 #include "platform/sound/SdlSoundBackend.h"
+#include "platform/support/SpecialFiles.h"
 
 using namespace plat;
 
@@ -105,6 +106,33 @@ TEST_F(SdlSoundTest, UnreadableFilesFailWithTheReason) {
     EXPECT_NE(missing.error.find("Absent.mp3"), std::string::npos) << missing.error;
     EXPECT_FALSE(noise.ok);
     EXPECT_FALSE(noise.error.empty());
+}
+
+// A sound path naming a pipe, a link to an endless device or a file over the cap: the load fails
+// with the reason, and nothing is read without end.
+TEST_F(SdlSoundTest, OnlyRegularFilesUnderTheCapAreRead) {
+    testsupport::Fifo fifo(tmp / "sounds/Pipe.mp3");
+    ASSERT_TRUE(fifo.made);
+    ASSERT_TRUE(testsupport::linkToEndlessDevice(tmp / "sounds/Zero.mp3"));
+    {
+        // Sparse: the size without the disk space.
+        std::filesystem::path big = tmp / "sounds/Huge.mp3";
+        writeText(big, "");
+        std::filesystem::resize_file(big, SdlSoundBackend::kMaxSoundFileBytes + 1);
+    }
+    for (const char* name : {"sounds/Pipe.mp3", "sounds/Zero.mp3", "sounds/Huge.mp3"}) {
+        SCOPED_TRACE(name);
+        SoundLoadResult result;
+        load(name, &result);
+        EXPECT_FALSE(result.ok);
+        const bool said = result.error.find("not a regular file") != std::string::npos ||
+                          result.error.find("file too large") != std::string::npos;
+        EXPECT_TRUE(said) << result.error;
+    }
+    // A good file still loads after them.
+    SoundLoadResult tone;
+    load("sounds/Tone.mp3", &tone);
+    EXPECT_TRUE(tone.ok) << tone.error;
 }
 
 TEST_F(SdlSoundTest, PlaysWithLevelPanAndPositionAndOurStopReportsNothing) {

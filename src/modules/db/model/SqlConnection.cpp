@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/io/FileIO.h"
+
 namespace qm {
 
 SqlConnection::~SqlConnection() {
@@ -10,6 +12,12 @@ SqlConnection::~SqlConnection() {
 
 bool SqlConnection::open(const std::filesystem::path& file, bool create) {
     close();
+    // SQLite would open a pipe or a device too, and then wait on it or read it without end.
+    if (std::string why; plat::FileIO::isOtherThanFile(file, why)) {
+        _code = SQLITE_CANTOPEN;
+        _error = why;
+        return false;
+    }
     const int flags = create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);

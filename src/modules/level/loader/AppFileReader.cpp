@@ -7,6 +7,8 @@ namespace qm {
 
 std::string AppFileReader::applicationDirectory() { return plat::Folders::appDir().string(); }
 
+std::string AppFileReader::pathOf(const std::string& path) { return plat::Folders::inApp(path).string(); }
+
 void AppFileReader::readText(const std::string& path, std::function<void(const std::string&)> onComplete,
                              std::function<void(const std::string&)> onError) {
     // The platform loader answers on a later frame and resolves relative paths in the app folder.

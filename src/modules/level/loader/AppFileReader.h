@@ -23,6 +23,8 @@ class AppFileReader : public IAppFileReader {
                   std::function<void(const std::string& error)> onError) override;
 
     static std::string applicationDirectory();
+    // Where a path is read from: a relative one in the application folder.
+    static std::string pathOf(const std::string& path);
 };
 
 }  // namespace qm

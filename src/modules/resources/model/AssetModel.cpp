@@ -1,6 +1,7 @@
 #include "modules/resources/model/AssetModel.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "GameConfig.h"
@@ -11,6 +12,7 @@
 #include "modules/sound/controller/events/SoundEvent.h"
 #include "platform/core/Log.h"
 #include "platform/framework/Context.h"
+#include "platform/io/Folders.h"
 #include "platform/io/ImageCodec.h"
 
 namespace qm {
@@ -138,6 +140,22 @@ void AssetModel::reportMissingNames(plat::AssetStore& store) const {
         if (!there) missing.insert(*c.name);
     }
     if (missing.empty()) return;
+    if (store.textureCount() == 0) {
+        // Nothing loaded at all: say why in plain words rather than list every name.
+        const std::filesystem::path content = plat::Folders::appDir();
+        const std::filesystem::path folder = plat::Folders::inApp(AssetUrls::PERMANENT_ASSETS_PATH);
+        std::string why;
+        if (!plat::Folders::isFolder(content))
+            why = "the content folder is missing: looked for " + content.string() + " (from " +
+                  plat::Folders::appDirSource() + ")";
+        else if (!plat::Folders::isFolder(folder))
+            why = "the asset folder is missing: looked for " + folder.string();
+        else
+            why = folder.string() + " holds no atlas";
+        plat::Log::line("AssetModel: no texture of " + store.name() + " loaded, all " +
+                        std::to_string(missing.size()) + " names show placeholders: " + why);
+        return;
+    }
     std::string line = "AssetModel: " + std::to_string(missing.size()) + " texture names of " + store.name() +
                        " are missing and will show placeholders:";
     for (const std::string& name : missing) line += " " + name;

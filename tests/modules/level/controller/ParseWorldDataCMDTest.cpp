@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "modules/level/controller/events/DataEvent.h"
+#include "modules/level/loader/AppFileReader.h"
 #include "modules/level/loader/ConfigDataLoader.h"
 #include "modules/level/model/WorldModel.h"
 #include "support/EngineHarness.h"
@@ -229,18 +230,66 @@ TEST_F(LevelFileCommand, ABrokenFileIsLoggedAndTheHeldDataKept) {
     reader->reads[0].done(file.dump());
     EXPECT_EQ(worlds().worldModelData(), held);
     EXPECT_EQ(recorder->count("DbEvent_SaveGame"), 0u);
-    EXPECT_TRUE(log.contains(
-        "worldDatas.json was not taken over: worlds[0].levels[0].pipes[2].rotM: 9 is outside 0 to 3"));
+    EXPECT_TRUE(log.contains("worldJsonLoadError: " + ParseWorldDataCMD::fileNamed("worldDatas.json") +
+                             " does not read as a level file, nothing was taken over: "
+                             "worlds[0].levels[0].pipes[2].rotM: 9 is outside 0 to 3"));
     EXPECT_FALSE(ConfigDataLoader::instance().isBusy());
 }
 
-TEST_F(LevelFileCommand, AMissingFileOnlyLogs) {
+TEST_F(LevelFileCommand, AMissingFileOnlyLogsWhichFileAndWhy) {
     plat::Log::Capture log;
     worlds().init(std::make_shared<WorldModelDataVO>());
-    reader->reads[0].fail("cannot read");
-    EXPECT_TRUE(log.contains("worldJsonLoadError"));
+    reader->reads[0].fail("cannot open /somewhere/app/worldDatas.json: No such file or directory");
+    EXPECT_TRUE(log.contains("worldJsonLoadError: worldDatas.json (" + AppFileReader::pathOf("worldDatas.json") +
+                             "): cannot open /somewhere/app/worldDatas.json: No such file or directory"));
     EXPECT_EQ(worlds().worldModelData()->version, 0);
     EXPECT_FALSE(ConfigDataLoader::instance().isBusy());
+}
+
+// A file that reads but would leave the player without levels, or file progress under numbers
+// that are not there, is refused before the take-over: the held data stays at version 0, so
+// putting the right file back brings the levels on the next launch.
+TEST_F(LevelFileCommand, AFileWithoutUsableWorldsIsRefusedBeforeTheTakeOver) {
+    auto worldsOf = [](json& f) -> json& { return f["worlds"]; };
+    const Malformed cases[] = {
+        {"no_worlds", [&](json& f) { worldsOf(f) = json::array(); }, "it holds no worlds"},
+        {"no_worlds_member", [&](json& f) { f.erase("worlds"); }, "it holds no worlds"},
+        {"world_without_levels", [&](json& f) { worldsOf(f)[1]["levels"] = json::array(); },
+         "worlds[1] (id 1) holds no levels"},
+        {"duplicate_world_id", [&](json& f) { worldsOf(f)[1]["id"] = 0; },
+         "worlds[1]: id 0 is also the id of worlds[0]"},
+        {"world_id_far_out", [&](json& f) { worldsOf(f)[1]["id"] = 4000000; },
+         "worlds[1]: id 4000000 is outside 0 to 1"},
+        {"level_id_out", [&](json& f) { worldsOf(f)[0]["levels"][1]["id"] = 7; },
+         "worlds[0].levels[1]: id 7 is outside 0 to 1"},
+        {"duplicate_level_id", [&](json& f) { worldsOf(f)[0]["levels"][1]["id"] = 0; },
+         "worlds[0].levels[1]: id 0 is also the id of worlds[0].levels[0]"},
+        {"level_world_far_out", [&](json& f) { worldsOf(f)[1]["levels"][0]["worldId"] = 99; },
+         "worlds[1].levels[0]: worldId 99 is outside 0 to 1"},
+    };
+    std::size_t read = 0;
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Log::Capture log;
+        auto held = std::make_shared<WorldModelDataVO>();
+        worlds().init(held);
+        json file = validFile();
+        c.spoil(file);
+        recorder->clear();
+        ASSERT_EQ(reader->reads.size(), read + 1);
+        reader->reads[read++].done(file.dump());
+        EXPECT_EQ(worlds().worldModelData(), held);
+        EXPECT_EQ(held->version, 0);
+        EXPECT_EQ(recorder->count("DbEvent_SaveGame"), 0u);
+        EXPECT_TRUE(log.contains("worldJsonLoadError: " + ParseWorldDataCMD::fileNamed("worldDatas.json") +
+                                 " was refused, nothing was taken over: " + c.reason))
+            << ::testing::PrintToString(log.lines());
+    }
+    // The right file on the next launch: taken over.
+    worlds().init(worlds().worldModelData());
+    reader->reads[read].done(validFile().dump());
+    EXPECT_EQ(worlds().worldModelData()->allWorlds.size(), 2u);
+    EXPECT_EQ(worlds().worldModelData()->version, 1);
 }
 
 TEST_F(LevelFileCommand, LoaderServesInOrderDropsTheRestOnAnErrorAndSurvivesAThrowingCallback) {

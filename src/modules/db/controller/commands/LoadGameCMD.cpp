@@ -4,6 +4,7 @@
 
 #include "GameConfig.h"
 #include "modules/db/model/DBConnectorModel.h"
+#include "modules/db/model/SavedStateRanges.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/sound/controller/events/SoundEvent.h"
@@ -14,6 +15,8 @@ namespace qm {
 
 void LoadGameCMD::execute() {
     std::shared_ptr<GameStateDataVO> state = inject<DBConnectorModel>().getGameState();
+    // Values out of their range are brought into it (and logged) before any model adopts them.
+    SavedStateRanges::bringIntoRange(*state);
 
     // The models adopt the stored records themselves: later saves write them back.
     inject<WorldModel>().init(state->worldModelData);

@@ -21,6 +21,9 @@ class ParseWorldDataCMD : public plat::Command {
     // well-formed level file. The file is untrusted: counts, codes, rotations, sides and sizes
     // are checked, and nothing of a file that fails a check is used.
     static std::shared_ptr<WorldModelDataVO> parse(const std::string& text, std::string& error);
+
+    // The file for the log: its name and where it is read from.
+    static std::string fileNamed(const std::string& url);
 };
 
 }  // namespace qm
