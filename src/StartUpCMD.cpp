@@ -15,6 +15,7 @@
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/sound/model/SoundModel.h"
 #include "modules/ui/GameUI.h"
 #include "platform/core/Log.h"

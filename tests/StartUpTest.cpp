@@ -28,6 +28,7 @@
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/controller/events/SaveEvent.h"
 #include "modules/user/controller/events/UserEvent.h"

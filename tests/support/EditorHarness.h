@@ -20,6 +20,7 @@
 #include "modules/screenmanager/controller/BootstrapScreenManager.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "platform/display/Juggler.h"
 #include "platform/framework/Context.h"

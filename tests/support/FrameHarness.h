@@ -15,6 +15,7 @@
 #include "modules/screenmanager/controller/BootstrapScreenManager.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "platform/framework/Context.h"
 #include "platform/testing/Harness.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"

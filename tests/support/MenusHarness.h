@@ -19,6 +19,7 @@
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/user/controller/BootstrapUser.h"
 #include "platform/framework/Context.h"
 #include "platform/support/TestFonts.h"

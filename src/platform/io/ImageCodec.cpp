@@ -99,25 +99,30 @@ std::optional<ImageCodec::HeaderInfo> jpegHeader(const std::uint8_t* b, std::siz
     return std::nullopt;
 }
 
+// The decoder makes its picture as large as the first frame says, whatever the screen says:
+// walk to that frame as the decoder does (extensions skipped, stray bytes passed over).
 std::optional<ImageCodec::HeaderInfo> gifHeader(const std::uint8_t* b, std::size_t size) {
-    if (size < 13) return std::nullopt;
+    if (size < 10) return std::nullopt;
     std::int64_t w = b[6] | (b[7] << 8), h = b[8] | (b[9] << 8);
     std::size_t at = 13;
-    if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);  // global colour table
-    // The first image may be larger than the screen it sits on; the decoder sizes by the image.
+    if (size >= 13 && (b[10] & 0x80)) at += 3u << ((b[10] & 0x07) + 1);  // global colour table
     while (at < size) {
-        if (b[at] == 0x2C) {
-            if (at + 9 > size) return std::nullopt;
-            w = std::max<std::int64_t>(w, b[at + 5] | (b[at + 6] << 8));
-            h = std::max<std::int64_t>(h, b[at + 7] | (b[at + 8] << 8));
-            return ImageCodec::HeaderInfo{"GIF", w, h};
+        const std::uint8_t c = b[at++];
+        if (c == 0x3B) break;  // trailer
+        if (c == 0x21) {
+            ++at;  // the extension's label, then its sub-blocks up to an empty one
+            while (at < size && b[at] != 0) at += 1u + b[at];
+            ++at;
+            continue;
         }
-        if (b[at] != 0x21 || at + 2 > size) return std::nullopt;
-        at += 2;  // extension introducer and label, then sub-blocks up to an empty one
-        while (at < size && b[at] != 0) at += 1u + b[at];
-        ++at;
+        if (c != 0x2C) continue;
+        if (at + 8 <= size) {
+            w = std::max<std::int64_t>(w, b[at + 4] | (b[at + 5] << 8));
+            h = std::max<std::int64_t>(h, b[at + 6] | (b[at + 7] << 8));
+        }
+        break;
     }
-    return std::nullopt;
+    return ImageCodec::HeaderInfo{"GIF", w, h};
 }
 
 }  // namespace
@@ -229,6 +234,23 @@ bool ImageCodec::encodeJpeg(SDL_Surface* surface, Bytes& out, std::string& error
         return false;
     }
     return true;
+}
+
+bool ImageCodec::saveAsJpeg(const void* data, std::size_t size, int maxSide, const std::filesystem::path& target,
+                            std::string& error, int quality) {
+    SDL_Surface* surface = decode(data, size, error);
+    if (!surface) return false;
+    // The decoder has the last word on the size.
+    if (surface->w > maxSide || surface->h > maxSide) {
+        error = "the decoded picture is " + std::to_string(surface->w) + " by " + std::to_string(surface->h) +
+                " pixels";
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    Bytes jpeg;
+    const bool encoded = encodeJpeg(surface, jpeg, error, quality);
+    SDL_FreeSurface(surface);
+    return encoded && FileIO::writeFileAtomic(target, jpeg, error);
 }
 
 bool ImageCodec::encodeJpeg(const TexturePage& page, Bytes& out, std::string& error, int quality) {

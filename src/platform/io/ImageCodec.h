@@ -46,6 +46,12 @@ class ImageCodec {
     // A broken resource gives a visible placeholder and a log line.
     static TexturePtr embeddedTexture(const unsigned char* data, std::size_t size, const std::string& name);
 
+    // Decodes the picture and writes it as a JPEG file of that quality, through a temporary file
+    // so that an earlier file stays whole until then. A picture with a side past `maxSide`, by
+    // its header or once decoded, is refused.
+    static bool saveAsJpeg(const void* data, std::size_t size, int maxSide, const std::filesystem::path& target,
+                           std::string& error, int quality = 100);
+
     // JPEG bytes of the surface's pixels (alpha dropped); quality 1..100.
     static bool encodeJpeg(SDL_Surface* surface, Bytes& out, std::string& error, int quality = 100);
     static bool encodeJpeg(const TexturePage& page, Bytes& out, std::string& error, int quality = 100);

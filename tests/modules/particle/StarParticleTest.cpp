@@ -8,6 +8,7 @@
 #include "modules/particle/controller/BootstrapParticle.h"
 #include "modules/particle/controller/events/ParticleEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/sound/controller/events/SoundEvent.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"

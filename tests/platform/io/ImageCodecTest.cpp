@@ -135,6 +135,39 @@ TEST(ImageCodecTest, ImagesClaimingHugeSizesOrOfOtherKindsAreRefusedBeforeDecodi
     }
 }
 
+// The header walk sizes a picture as the decoder will: a GIF by its first frame, found past
+// extensions and stray bytes; a JPEG by its first frame header, past other segments.
+TEST(ImageCodecTest, HeadersGiveTheSizeTheDecoderWillMake) {
+    const Bytes gifAfterStrayByte{'G',  'I', 'F', '8', '9', 'a',  10,   0,    10,   0,    0x00, 0, 0,
+                                  0x21, 0xF9, 4,  0,   0,   0,    0,    0x00, 0x07, 0x2C, 0,    0, 0,
+                                  0,    0x40, 0x9C, 0x40, 0x9C, 0x80, 0,  0,    0,    0x3B};
+    const Bytes screenOnly{'G', 'I', 'F', '8', '7', 'a', 0x40, 0x01, 0xF0, 0x00};
+    const Bytes jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x11,
+                     0x08, 0x00, 0x3C, 0x00, 0x64, 0x03, 0x01, 0x22, 0x00};
+    const struct {
+        const char* what;
+        const Bytes& bytes;
+        const char* type;
+        std::int64_t width, height;
+    } cases[] = {
+        {"a GIF frame after a stray byte", gifAfterStrayByte, "GIF", 40000, 40000},
+        {"a GIF screen without a frame yet", screenOnly, "GIF", 320, 240},
+        {"a JPEG frame after an APP0 segment", jpeg, "JPG", 100, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto header = ImageCodec::readHeader(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(header);
+        EXPECT_STREQ(header->type, c.type);
+        EXPECT_EQ(header->width, c.width);
+        EXPECT_EQ(header->height, c.height);
+    }
+    std::string error;
+    EXPECT_FALSE(ImageCodec::decode(gifAfterStrayByte.data(), gifAfterStrayByte.size(), error));
+    EXPECT_NE(error.find("40000 x 40000"), std::string::npos) << error;
+    EXPECT_FALSE(ImageCodec::readHeader(jpeg.data(), 5));
+}
+
 TEST(ImageCodecTest, BrokenEmbeddedImageGivesAPlaceholderAndALogLine) {
     Log::Capture capture;
     const unsigned char junk[] = {'n', 'o', 'p', 'e'};

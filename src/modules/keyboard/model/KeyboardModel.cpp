@@ -10,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/framework/Context.h"
 #include "platform/input/KeyboardEvent.h"
+#include "screens/ScreenBase.h"
 #include "screens/popups/confirmation/model/PopupConfirmationDataVO.h"
 
 namespace qm {
@@ -63,15 +64,15 @@ void KeyboardModel::handleKeyDown(unsigned keyCode, plat::Event& e) {
 }
 
 void KeyboardModel::watchExitPopup(const std::shared_ptr<PopupConfirmationDataVO>& record) {
-    auto& manager = *_context.injector().get<ScreenManagerModel>().manager;
-    ScreenBasePtr before = manager.topPopup();
-    std::size_t countBefore = manager.popupCount();
+    auto& screens = _context.injector().get<ScreenManagerModel>();
+    ScreenBasePtr before = screens.topPopup();
+    std::size_t countBefore = screens.popupCount();
 
     ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, ScreenManagerModel::CONFIRMATION, record);
     _context.dispatch(show);
 
-    ScreenBasePtr opened = manager.topPopup();
-    if (!opened || opened == before || manager.popupCount() <= countBefore) {
+    ScreenBasePtr opened = screens.topPopup();
+    if (!opened || opened == before || screens.popupCount() <= countBefore) {
         // Nothing was opened: a set guard would block Back for the rest of the run.
         plat::Log::line("KeyboardModel: the exit confirmation did not open");
         GameConfig::isExitPopupActive = false;

@@ -219,7 +219,7 @@ class Search {
 
         if (_chosen[u] >= 0) {
             // Through a piece already on the way: only a double piece, by its other channel.
-            if (!TileTypes::isDouble(_type[u])) return;
+            if (!TileRules::of(_type[u]).twoChannels) return;
             const Facing& f = _choices[u][static_cast<std::size_t>(_chosen[u])].facing;
             if (!f.takes[static_cast<std::size_t>(entry)]) return;
             const int exit = f.outputs[static_cast<std::size_t>(entry)][0];
@@ -350,45 +350,13 @@ class Search {
 }  // namespace
 
 const PathNode::ConnectionRules* BoardSolver::rulesFor(unsigned type) {
-    switch (type) {
-        case TileTypes::PIPE_T_CROSS:
-            return &PathNodeTCross::rules();
-        case TileTypes::PIPE_L:
-            return &PathNodeL::rules();
-        case TileTypes::PIPE_STRAIGHT:
-            return &PathNodeStraight::rules();
-        case TileTypes::PIPE_DEAD_END:
-            return &PathNodeDeadEnd::rules();
-        case TileTypes::PIPE_START:
-            return &PathNodeStart::rules();
-        case TileTypes::PIPE_FINISH:
-            return &PathNodeFinish::rules();
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-            return &PathNodeDoubleStraight::rules();
-        case TileTypes::PIPE_DOUBLE_L:
-            return &PathNodeDoubleL::rules();
-        case TileTypes::PIPE_FOUR_WAY:
-            return &PathNodeFourWay::rules();
-        case TileTypes::PIPE_COINED:
-            return &PathNodeCoin::rules();
-        default:
-            return nullptr;
-    }
+    const TileRule& rule = TileRules::of(type);
+    return rule.carriesWater ? &rule.entries : nullptr;
 }
 
 bool BoardSolver::turnsInPlay(unsigned type, bool isLocked) {
-    if (isLocked) return false;
-    switch (type) {
-        case TileTypes::PIPE_T_CROSS:
-        case TileTypes::PIPE_L:
-        case TileTypes::PIPE_STRAIGHT:
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-        case TileTypes::PIPE_DOUBLE_L:
-        case TileTypes::PIPE_FOUR_WAY:
-            return true;
-        default:
-            return false;  // start, finish, dead end and coin pipe turn in the editor only
-    }
+    // Start, finish, dead end and coin pipe turn in the editor only.
+    return !isLocked && TileRules::of(type).turnsInPlay;
 }
 
 bool BoardSolver::reachesFinish(const LevelDataVO& level, const std::vector<unsigned>& rotations) {

@@ -11,45 +11,26 @@ namespace qm {
 namespace {
 
 const char* kindName(const PathNode* node) {
-    if (!node) return "no connection!";
-    switch (node->type()) {
-        case TileTypes::PIPE_T_CROSS:
-            return "PathNodeTCross";
-        case TileTypes::PIPE_L:
-            return "PathNodeL";
-        case TileTypes::PIPE_STRAIGHT:
-            return "PathNodeStraight";
-        case TileTypes::PIPE_DEAD_END:
-            return "PathNodeDeadEnd";
-        case TileTypes::PIPE_START:
-            return "PathNodeStart";
-        case TileTypes::PIPE_FINISH:
-            return "PathNodeFinish";
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-            return "PathNodeDoubleStraight";
-        case TileTypes::PIPE_DOUBLE_L:
-            return "PathNodeDoubleL";
-        case TileTypes::PIPE_FOUR_WAY:
-            return "PathNodeFourWay";
-        case TileTypes::PIPE_COINED:
-            return "PathNodeCoin";
-        default:
-            return "PathNode";
-    }
+    return node ? node->rule().nodeName : "no connection!";
 }
 
-template <class Kind>
-PathNode* place(std::variant<std::monostate, PathNodeTCross, PathNodeL, PathNodeStraight, PathNodeDeadEnd,
-                             PathNodeStart, PathNodeFinish, PathNodeDoubleStraight, PathNodeDoubleL,
-                             PathNodeFourWay, PathNodeCoin>& slot) {
-    return &slot.template emplace<Kind>();
+// Puts a node of the kind of `code` into the slot; null for codes that carry no water.
+template <class Slot, std::size_t Kind = 1>
+PathNode* placeByCode(unsigned code, Slot& slot) {
+    if constexpr (Kind < std::variant_size_v<Slot>) {
+        using Node = std::variant_alternative_t<Kind, Slot>;
+        if (Node::CODE == code) return &slot.template emplace<Node>();
+        return placeByCode<Slot, Kind + 1>(code, slot);
+    } else {
+        return nullptr;
+    }
 }
 
 }  // namespace
 
 void PathFinder::Initialize(unsigned rowCount, unsigned columnCount) {
-    m_Width = rowCount;
-    m_Height = columnCount;
+    _rows = rowCount;
+    _columns = columnCount;
     const std::size_t cells = static_cast<std::size_t>(rowCount) * columnCount;
     m_arrAllNodes = std::make_unique<NodeSlot[]>(cells);
     _cells.assign(cells, nullptr);
@@ -70,45 +51,14 @@ void PathFinder::updateNodes(const LevelDataVO& levelData) {
 }
 
 PathNode* PathFinder::createNodeByType(const std::shared_ptr<TileDataVO>& tile, int row, int column) {
-    if (!tile || row < 0 || column < 0 || static_cast<unsigned>(row) >= m_Width ||
-        static_cast<unsigned>(column) >= m_Height)
+    if (!tile || row < 0 || column < 0 || static_cast<unsigned>(row) >= _rows ||
+        static_cast<unsigned>(column) >= _columns)
         return nullptr;
     NodeSlot& slot = m_arrAllNodes[cellIndex(static_cast<unsigned>(row), static_cast<unsigned>(column))];
-    PathNode* node = nullptr;
-    switch (tile->type) {
-        case TileTypes::PIPE_T_CROSS:
-            node = place<PathNodeTCross>(slot);
-            break;
-        case TileTypes::PIPE_L:
-            node = place<PathNodeL>(slot);
-            break;
-        case TileTypes::PIPE_STRAIGHT:
-            node = place<PathNodeStraight>(slot);
-            break;
-        case TileTypes::PIPE_DEAD_END:
-            node = place<PathNodeDeadEnd>(slot);
-            break;
-        case TileTypes::PIPE_START:
-            node = place<PathNodeStart>(slot);
-            break;
-        case TileTypes::PIPE_FINISH:
-            node = place<PathNodeFinish>(slot);
-            break;
-        case TileTypes::PIPE_DOUBLE_STRAIGHT:
-            node = place<PathNodeDoubleStraight>(slot);
-            break;
-        case TileTypes::PIPE_DOUBLE_L:
-            node = place<PathNodeDoubleL>(slot);
-            break;
-        case TileTypes::PIPE_FOUR_WAY:
-            node = place<PathNodeFourWay>(slot);
-            break;
-        case TileTypes::PIPE_COINED:
-            node = place<PathNodeCoin>(slot);
-            break;
-        default:
-            return nullptr;  // blank, map-only codes and unknown codes carry no water
-    }
+    // Blank, map-only codes and unknown codes carry no water.
+    if (!TileRules::of(tile->type).carriesWater) return nullptr;
+    PathNode* node = placeByCode(tile->type, slot);
+    if (!node) return nullptr;
     node->tileData = tile;
     node->m_x = column;
     node->m_y = row;
@@ -126,8 +76,8 @@ void PathFinder::dropStaleEnds() {
 }
 
 PathNode* PathFinder::GetNodeAt(long long row, long long column) const {
-    if (row < 0 || column < 0 || row >= static_cast<long long>(m_Width) ||
-        column >= static_cast<long long>(m_Height))
+    if (row < 0 || column < 0 || row >= static_cast<long long>(_rows) ||
+        column >= static_cast<long long>(_columns))
         return nullptr;
     return _cells[cellIndex(static_cast<unsigned>(row), static_cast<unsigned>(column))];
 }
@@ -223,9 +173,9 @@ std::vector<PathNode*> PathFinder::getNextAvailableNodes() const {
 
 void PathFinder::printGridPreview() const {
     std::string line;
-    for (unsigned row = 0; row < m_Width; ++row) {
+    for (unsigned row = 0; row < _rows; ++row) {
         line.clear();
-        for (unsigned column = 0; column < m_Height; ++column)
+        for (unsigned column = 0; column < _columns; ++column)
             line += _cells[cellIndex(row, column)] ? '#' : 'o';
         plat::Log::line(line);
     }

@@ -55,8 +55,8 @@ class PathFinder {
 
     // Nodes in the order the last search expanded them (a double node possibly twice).
     const std::vector<PathNode*>& expansionList() const { return _pathSearchQueue; }
-    unsigned rowCount() const { return m_Width; }
-    unsigned columnCount() const { return m_Height; }
+    unsigned rowCount() const { return _rows; }
+    unsigned columnCount() const { return _columns; }
 
   private:
     using NodeSlot = std::variant<std::monostate, PathNodeTCross, PathNodeL, PathNodeStraight,
@@ -65,11 +65,11 @@ class PathFinder {
 
     void expand(PathNode& node, int entrySide, int step);
     void buildStepList();
-    std::size_t cellIndex(unsigned row, unsigned column) const { return row * m_Height + column; }
+    std::size_t cellIndex(unsigned row, unsigned column) const { return row * _columns + column; }
     void dropStaleEnds();
 
-    unsigned m_Width = 0;                       // rows
-    unsigned m_Height = 0;                      // columns
+    unsigned _rows = 0;
+    unsigned _columns = 0;
     std::unique_ptr<NodeSlot[]> m_arrAllNodes;  // rows x columns, row-major; allocated once
     std::vector<PathNode*> _cells;
     PathNode* _startNode = nullptr;

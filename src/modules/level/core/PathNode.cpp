@@ -35,27 +35,27 @@ void PathNode::addToParticipatedSteps(int step) {
 
 bool PathNode::hasConnectionFrom(int realSide) const {
     if (!Directions::isSide(realSide)) return false;
-    return (*_connectionRules)[static_cast<std::size_t>(getLocalDirection(realSide))].takes;
+    return _rule->entries[static_cast<std::size_t>(getLocalDirection(realSide))].takes;
 }
 
 SideList PathNode::possibleOutputDirections(int realEntrySide) const {
     SideList out;
     if (!Directions::isSide(realEntrySide)) return out;
-    const Rule& rule = (*_connectionRules)[static_cast<std::size_t>(getLocalDirection(realEntrySide))];
-    for (int local : rule.outputs) out.push(getRealDirection(local));
+    const Rule& entry = _rule->entries[static_cast<std::size_t>(getLocalDirection(realEntrySide))];
+    for (int local : entry.outputs) out.push(getRealDirection(local));
     return out;
 }
 
-void PathNode::markVisitedPathDirections(int /*realEntrySide*/) {
-    visitedPathDirections.fill(true);
+void PathNode::markVisitedPathDirections(int realEntrySide) {
+    setFlags(visitedPathDirections, realEntrySide, true);
 }
 
-void PathNode::emptyConnectionsByDirection(int /*realEntrySide*/) {
-    if (tileData) tileData->filledDirections.fill(false);
+void PathNode::emptyConnectionsByDirection(int realEntrySide) {
+    if (tileData) setFlags(tileData->filledDirections, realEntrySide, false);
 }
 
-void PathNode::fillConnectionPointsByIncomingDirection(int /*realEntrySide*/) {
-    if (tileData) tileData->filledDirections.fill(true);
+void PathNode::fillConnectionPointsByIncomingDirection(int realEntrySide) {
+    if (tileData) setFlags(tileData->filledDirections, realEntrySide, true);
 }
 
 bool PathNode::areAllConnectionsFilled() const {
@@ -80,11 +80,14 @@ bool PathNode::areAllPathsVisited() const {
     return v[0] && v[1] && v[2] && v[3];
 }
 
-void PathNode::setChannelFlags(FilledFlags& flags, int realEntrySide, bool value,
-                               const std::array<std::array<int, 2>, 2>& localChannels) const {
+void PathNode::setFlags(FilledFlags& flags, int realEntrySide, bool value) const {
+    if (!_rule->twoChannels) {
+        flags.fill(value);
+        return;
+    }
     if (!Directions::isSide(realEntrySide)) return;
     const int local = getLocalDirection(realEntrySide);
-    for (const auto& channel : localChannels) {
+    for (const auto& channel : _rule->channels) {
         if (channel[0] != local && channel[1] != local) continue;
         flags[static_cast<std::size_t>(getRealDirection(channel[0]))] = value;
         flags[static_cast<std::size_t>(getRealDirection(channel[1]))] = value;

@@ -5,39 +5,19 @@
 #include <memory>
 #include <span>
 
+#include "modules/level/core/TileRules.h"
 #include "modules/level/model/Directions.h"
 #include "modules/level/model/vo/TileDataVO.h"
 
 namespace qm {
 
-// A small list of sides (at most four), in the order they were added.
-class SideList {
-  public:
-    void push(int side) {
-        if (_count < 4) _sides[_count++] = static_cast<std::int8_t>(side);
-    }
-    int size() const { return _count; }
-    bool empty() const { return _count == 0; }
-    int operator[](int i) const { return _sides[static_cast<std::size_t>(i)]; }
-    const std::int8_t* begin() const { return _sides.data(); }
-    const std::int8_t* end() const { return _sides.data() + _count; }
-
-  private:
-    std::array<std::int8_t, 4> _sides{};
-    int _count = 0;
-};
-
-// One node of the flow graph: a water-carrying tile with its kind's connection rules (in local
+// One node of the flow graph: a water-carrying tile with its kind's rule (TileRules, in local
 // sides) and the results of the last search (in real sides).
 class PathNode {
   public:
-    // Rules by local entry side: the local output sides, in order; an entry without outputs
-    // may still take water (dead end, coin pipe), `takes` says whether the side has a rule.
-    struct Rule {
-        bool takes = false;
-        SideList outputs;
-    };
-    using ConnectionRules = std::array<Rule, 4>;
+    // By local entry side: whether it takes water and the local output sides, in order.
+    using Rule = TileRule::Entry;
+    using ConnectionRules = TileRule::Entries;
 
     static constexpr int NO_STEP = -1;
 
@@ -75,9 +55,11 @@ class PathNode {
     bool hasConnectionFrom(int realSide) const;
     // Real output sides for water entering by a real side (empty when the side takes none).
     SideList possibleOutputDirections(int realEntrySide) const;
-    virtual void markVisitedPathDirections(int realEntrySide);
-    virtual void emptyConnectionsByDirection(int realEntrySide);
-    virtual void fillConnectionPointsByIncomingDirection(int realEntrySide);
+    // A two-channel node marks, empties and fills only the channel of the entry side; any other
+    // node the whole of itself.
+    void markVisitedPathDirections(int realEntrySide);
+    void emptyConnectionsByDirection(int realEntrySide);
+    void fillConnectionPointsByIncomingDirection(int realEntrySide);
 
     bool areAllConnectionsFilled() const;
     bool isAnyConnectionFilled() const;
@@ -87,25 +69,34 @@ class PathNode {
     int getLocalDirection(int realSide) const { return Directions::realToLocal(realSide, rotation()); }
     int getRealDirection(int localSide) const { return Directions::localToReal(localSide, rotation()); }
 
-  protected:
-    explicit PathNode(const ConnectionRules& rules) : _connectionRules(&rules) {}
+    const TileRule& rule() const { return *_rule; }
 
-    // For the two-channel kinds: sets the visited or filled flags of the real sides of the channel
-    // that holds the entry's local side.
-    void setChannelFlags(FilledFlags& flags, int realEntrySide, bool value,
-                         const std::array<std::array<int, 2>, 2>& localChannels) const;
+  protected:
+    explicit PathNode(const TileRule& rule) : _rule(&rule) {}
 
   private:
+    // Sets the flags of the real sides of the whole node, or of the channel that holds the
+    // entry's local side.
+    void setFlags(FilledFlags& flags, int realEntrySide, bool value) const;
+
     struct StepSides {
         int step = NO_STEP;
         SideList sides;
     };
 
-    const ConnectionRules* _connectionRules;
+    const TileRule* _rule;
     std::array<StepSides, 4> _inputByStep{};
     std::size_t _inputByStepCount = 0;
     std::array<int, 4> _participated{};
     std::size_t _participatedCount = 0;
+};
+
+// The node of one tile code.
+template <unsigned Code>
+class PathNodeOf : public PathNode {
+  public:
+    static constexpr unsigned CODE = Code;
+    PathNodeOf() : PathNode(TileRules::of(Code)) {}
 };
 
 }  // namespace qm

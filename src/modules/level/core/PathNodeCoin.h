@@ -5,11 +5,6 @@
 namespace qm {
 
 // Reward (coin) pipe (code 12): takes water through its local UP side and passes nothing on.
-class PathNodeCoin : public PathNode {
-  public:
-    PathNodeCoin();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeCoin : public PathNodeOf<TileTypes::PIPE_COINED> {};
 
 }  // namespace qm

@@ -5,11 +5,6 @@
 namespace qm {
 
 // Dead end (code 3): takes water through one side and passes nothing on.
-class PathNodeDeadEnd : public PathNode {
-  public:
-    PathNodeDeadEnd();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeDeadEnd : public PathNodeOf<TileTypes::PIPE_DEAD_END> {};
 
 }  // namespace qm

@@ -5,11 +5,6 @@
 namespace qm {
 
 // Finish pipe (code 5): reached only through its local UP side; the water goes on out of DOWN.
-class PathNodeFinish : public PathNode {
-  public:
-    PathNodeFinish();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeFinish : public PathNodeOf<TileTypes::PIPE_FINISH> {};
 
 }  // namespace qm

@@ -5,11 +5,6 @@
 namespace qm {
 
 // Four-way pipe (code 9): water from any side leaves through the three others.
-class PathNodeFourWay : public PathNode {
-  public:
-    PathNodeFourWay();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeFourWay : public PathNodeOf<TileTypes::PIPE_FOUR_WAY> {};
 
 }  // namespace qm

@@ -5,11 +5,6 @@
 namespace qm {
 
 // L bend (code 1).
-class PathNodeL : public PathNode {
-  public:
-    PathNodeL();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeL : public PathNodeOf<TileTypes::PIPE_L> {};
 
 }  // namespace qm

@@ -5,11 +5,6 @@
 namespace qm {
 
 // Start pipe (code 4): entered through its local UP side, passes the water on through DOWN.
-class PathNodeStart : public PathNode {
-  public:
-    PathNodeStart();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeStart : public PathNodeOf<TileTypes::PIPE_START> {};
 
 }  // namespace qm

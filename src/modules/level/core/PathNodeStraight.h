@@ -5,11 +5,6 @@
 namespace qm {
 
 // Straight pipe (code 2).
-class PathNodeStraight : public PathNode {
-  public:
-    PathNodeStraight();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeStraight : public PathNodeOf<TileTypes::PIPE_STRAIGHT> {};
 
 }  // namespace qm

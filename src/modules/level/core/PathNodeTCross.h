@@ -5,11 +5,6 @@
 namespace qm {
 
 // T-cross (code 0).
-class PathNodeTCross : public PathNode {
-  public:
-    PathNodeTCross();
-
-    static const ConnectionRules& rules();
-};
+class PathNodeTCross : public PathNodeOf<TileTypes::PIPE_T_CROSS> {};
 
 }  // namespace qm

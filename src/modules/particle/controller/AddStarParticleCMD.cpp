@@ -4,6 +4,7 @@
 
 #include "GameConfig.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/sound/controller/events/SoundEvent.h"
 #include "modules/sound/model/SoundList.h"
 #include "platform/core/Log.h"

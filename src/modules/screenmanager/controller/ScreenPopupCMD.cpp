@@ -8,6 +8,7 @@
 #include "corvex/analytics/AnalyticsManager.h"
 #include "corvex/core/APIManager.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "screens/popups/alert/view/PopupAlertVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"

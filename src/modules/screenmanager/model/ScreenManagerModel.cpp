@@ -1,6 +1,7 @@
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 
 #include "modules/screenmanager/view/ISavableScreen.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "platform/core/Log.h"
 
 namespace qm {
@@ -34,6 +35,14 @@ bool ScreenManagerModel::changeScreen(const std::string& screenName, int time, c
     if (dynamic_cast<ISavableScreen*>(screen.get())) _data.savedScreenBeforeGameClosed = screenName;
     manager->show(screen, time, transition, cache, std::move(parameter));
     return true;
+}
+
+std::size_t ScreenManagerModel::popupCount() const {
+    return manager->popupCount();
+}
+
+std::shared_ptr<ScreenBase> ScreenManagerModel::topPopup() const {
+    return manager->topPopup();
 }
 
 }  // namespace qm

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "modules/screenmanager/model/ScreenManagerModelData.h"
-#include "modules/screenmanager/view/ScreenManager.h"
 
 namespace qm {
+
+// The registry knows screens and their manager only by name: they are views.
+class ScreenBase;
+class ScreenManager;
+using ScreenClass = std::function<std::shared_ptr<ScreenBase>()>;
 
 // The screen registry: screen names to screen classes, and the one screen manager. It alone
 // creates screens, a new instance for every change.
@@ -34,6 +40,10 @@ class ScreenManagerModel {
     // and changes nothing; returns whether a screen was shown.
     bool changeScreen(const std::string& screenName, int time = 1, const std::string& transition = "",
                       bool cache = true, std::any parameter = {});
+
+    // The popup stack as it stands.
+    std::size_t popupCount() const;
+    std::shared_ptr<ScreenBase> topPopup() const;
 
     void init(const ScreenManagerModelData& data) { _data = data; }
     const ScreenManagerModelData& screenModelData() const { return _data; }

@@ -8,6 +8,7 @@
 #include "modules/screenmanager/controller/events/ScreenRegisterEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
+#include "modules/screenmanager/view/ScreenManager.h"
 #include "modules/screenmanager/view/ISavableScreen.h"
 #include "platform/core/Log.h"
 #include "screens/transitions/ScreenTransition.h"
