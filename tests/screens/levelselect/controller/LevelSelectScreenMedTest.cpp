@@ -242,6 +242,47 @@ TEST_F(LevelSelectScreenMedTest, OpeningTheWorldAtItsGateLetsTheWaterRunOn) {
     EXPECT_FALSE(level(11).answersTaps());
 }
 
+// A gate asking for 60 stars, with 59, 60 and 75 held: met stars always let the water pass,
+// whether the world is still locked (its pointer) or already open (its own fill).
+TEST_F(LevelSelectScreenMedTest, AGateWhoseStarsAreMetCanAlwaysBePassed) {
+    m.record(ScreenPopupEvent::SHOW_POPUP, [](plat::Event& e) { return static_cast<ScreenPopupEvent&>(e).popupId(); });
+    for (bool open : {false, true}) {
+        for (int held : {59, 60, 75}) {
+            SCOPED_TRACE(std::string(open ? "open world, " : "locked world, ") + std::to_string(held));
+            fillCalls().clear();
+            m.events.clear();
+            m.inject<UserModel>().init(std::make_shared<UserModelData>());
+            m.inject<WorldModel>().worldModelData()->levelSelect->sortedPipes[9]->totalStarInput = 60;
+            // Stars from levels of other worlds count too: the total is what the gate compares.
+            for (int l = 0; l < held; ++l) m.inject<UserModel>().setStarCount(5 + l / 3, l % 3, 1);
+            m.inject<UserModel>().setLevelFinished(0, 2, true);
+            // An open world whose water stood at world 1's last level when the game last saved.
+            progress(open ? Pointer{1, 0} : Pointer{0, 2}, {0, 2});
+            this->open();
+            m.harness.advance(12000);
+            auto& gate = static_cast<PipeWorldUnlockVC&>(*map->sortedPipeViews[9]);
+            EXPECT_EQ(gate.userStars(), held);
+            if (!open) {
+                ASSERT_EQ(med().stopPosition(), 9);
+                ASSERT_NE(gate.unlockContainer(), nullptr);
+                gate.dispatchEventWith(PipeWorldUnlockVC::UNLOCK_CLICKED);  // a tap on the pointer
+                m.harness.advance(12000);
+            }
+            const bool passes = open || held >= 60;
+            EXPECT_EQ(med().stopPosition(), passes ? 10 : 9);
+            EXPECT_EQ(level(10).answersTaps(), passes);
+            // Too few stars for a locked world: the offer to buy it.
+            EXPECT_EQ(m.count("ScreenManagerModel_Popup_UnlockWorld"), !open && held < 60 ? 1u : 0u);
+            // An open world's bottle shows full when it cannot rise to full by its stars.
+            if (open) {
+                EXPECT_DOUBLE_EQ(gate.waterHeight(), 120);
+            }
+            m.changeScreen(ScreenList::MAIN_MENU, ScreenTransition::INSTANT);
+            m.harness.advance(100);
+        }
+    }
+}
+
 TEST_F(LevelSelectScreenMedTest, ALevelTapAsksForTheLevelStartPopup) {
     progress({0, 1}, {0, 1});
     m.inject<UserModel>().setStarCount(0, 1, 2);
