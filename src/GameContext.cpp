@@ -17,6 +17,7 @@
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
 #include "screens/endscreen/controller/BootstrapEndScreen.h"
+#include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
 #include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
 #include "screens/mainmenu/controller/BootstrapMainMenu.h"
 #include "screens/playscreen/controller/BootstrapPlayScreen.h"
@@ -66,7 +67,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
         {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
         {"BootstrapMainMenu", step<BootstrapMainMenu>("BootstrapMainMenu")},
-        {"BootstrapLevelDesignMenu", nullptr},
+        {"BootstrapLevelDesignMenu", step<BootstrapLevelDesignMenu>("BootstrapLevelDesignMenu")},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
         {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},
         {"BootstrapResources", step<BootstrapResources>("BootstrapResources")},
