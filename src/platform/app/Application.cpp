@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/app/ResizeEvent.h"
@@ -41,6 +42,33 @@ void collectEnterFrame(DisplayObject& o, std::vector<DisplayObjectPtr>& out) {
     if (o.hasEventListener(EnterFrameEvent::ENTER_FRAME)) out.push_back(o.shared_from_this());
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) collectEnterFrame(*child, out);
+}
+
+// A device OpenGL could draw on: a DRM render node, or NVIDIA's own driver.
+bool gpuDevicePresent() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// The GL_RENDERER string of an OpenGL renderer's context ("" for others).
+std::string glRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+bool isSoftwareRasteriser(const std::string& gl) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(name) != std::string::npos) return true;
+    return false;
 }
 
 bool hearsEnterFrame(const DisplayObject& o) {
@@ -121,9 +149,7 @@ bool Application::init(const AppOptions& options) {
             shutdown();
             return false;
         }
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, flags);
-        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _sdlRenderer = createWindowRenderer();
     }
     if (!_sdlRenderer) {
         Log::line(std::string("Application: no renderer: ") + SDL_GetError());
@@ -131,6 +157,7 @@ bool Application::init(const AppOptions& options) {
         return false;
     }
     _renderer = std::make_unique<Renderer>(_sdlRenderer);
+    _renderer->setRetained(options.partialRedraw.value_or(_renderer->isSoftware()));
     TexturePage::setMainRenderer(_sdlRenderer);
     _aspect = double(h) / double(w);
     if (!_headless) {
@@ -163,9 +190,9 @@ bool Application::init(const AppOptions& options) {
             char line[256];
             std::snprintf(line, sizeof line,
                           "Memory: %zu texture pages, %.1f MB of pixels in memory, %.1f MB of GPU copies; "
-                          "%.1f MB of decoded sound",
+                          "%.1f MB of decoded sound, %.1f MB of music files streamed",
                           t.pages, t.pixelBytes / 1048576.0, t.copyBytes / 1048576.0,
-                          SdlSoundBackend::decodedBytes() / 1048576.0);
+                          SdlSoundBackend::decodedBytes() / 1048576.0, SdlSoundBackend::streamedBytes() / 1048576.0);
             Log::line(line);
         });
     }
@@ -309,6 +336,7 @@ bool Application::frameAt(double elapsedMs, double sleptMs) {
     }
     renderFrame();
     present();
+    if (_options.checkSkippedFrames && !_renderer->redrawn().full) checkPartialFrame();
     return true;
 }
 
@@ -322,23 +350,72 @@ std::uint64_t Application::overlaySignature() const {
     return _overlay.signature();
 }
 
-void Application::checkSkippedFrame() {
-    if (!_surface) return;
-    SDL_Surface* before = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!before) return;
-    renderFrame();
-    present();
-    --_framesDrawn;  // not a frame the loop would have drawn
-    SDL_Surface* after = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+namespace {
+// Draws again (the frame is not one the loop counts) and tells whether the picture stayed.
+bool redrawKeepsPicture(Application& app, SDL_Surface* surface, bool full) {
+    SDL_Surface* before = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!before) return true;
+    app.renderFrame(full);
+    app.present();
+    SDL_Surface* after = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     bool same = after && before->h == after->h && before->pitch == after->pitch &&
                 std::memcmp(before->pixels, after->pixels, std::size_t(before->pitch) * before->h) == 0;
+    SDL_FreeSurface(before);
+    if (after) SDL_FreeSurface(after);
+    return same;
+}
+}  // namespace
+
+void Application::checkSkippedFrame() {
+    if (!_surface) return;
+    const bool same = redrawKeepsPicture(*this, _surface, false);
+    --_framesDrawn;  // not a frame the loop would have drawn
     if (!same) {
         ++_staleSkips;
         Log::line("Application: frame " + std::to_string(Clock::main().frameCount()) +
                   " was skipped, but drawing it changes the picture (a change the display list missed)");
     }
-    SDL_FreeSurface(before);
-    if (after) SDL_FreeSurface(after);
+}
+
+void Application::checkPartialFrame() {
+    if (!_surface) return;
+    const bool same = redrawKeepsPicture(*this, _surface, true);
+    --_framesDrawn;
+    if (!same) {
+        ++_staleSkips;
+        Log::line("Application: frame " + std::to_string(Clock::main().frameCount()) +
+                  " was drawn in parts, but drawing it whole gives another picture (stale pixels)");
+    }
+}
+
+SDL_Renderer* Application::createWindowRenderer() {
+    const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    const bool software = _options.preferSoftwareWithoutGpu && !chosen;
+    // A software renderer's window surface goes straight to the window; SDL would otherwise
+    // present it through OpenGL, which is the rasteriser we are avoiding.
+    auto softwareRenderer = [this] {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    };
+    if (software && !gpuDevicePresent()) {
+        // No GPU device: OpenGL could only rasterise on the CPU (and would load it for nothing).
+        if (SDL_Renderer* r = softwareRenderer()) {
+            Log::line("Application: no GPU device, drawing with the software renderer");
+            return r;
+        }
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (r && software) {
+        const std::string gl = glRendererName(r);
+        if (isSoftwareRasteriser(gl)) {
+            Log::line("Application: OpenGL runs on " + gl + ", drawing with the software renderer");
+            SDL_DestroyRenderer(r);
+            r = softwareRenderer();
+        }
+    }
+    if (!r) r = softwareRenderer();
+    return r;
 }
 
 void Application::pollEvents() {
@@ -438,12 +515,13 @@ void Application::handleEvent(const SDL_Event& e) {
     }
 }
 
-void Application::renderFrame() {
+void Application::renderFrame(bool full) {
     if (!isRunning()) return;
-    _renderer->beginFrame(_stage->color());
+    _renderer->beginFrame(_stage->color(), full || _redrawRequested);
     _renderer->renderStage(*_stage, _viewport);
-    _lastStats = _renderer->stats();
     _overlay.render(*_renderer);
+    _renderer->endFrame();
+    _lastStats = _renderer->stats();
     // What drawing itself changed (text rasterised on the way) is in this frame.
     _stage->clearRequiresRedraw();
     _redrawRequested = false;
@@ -455,10 +533,16 @@ void Application::renderFrame() {
 
 void Application::present() {
     if (!_sdlRenderer) return;
-    if (_headless)
+    const FrameDiff::Result& drawn = _renderer->redrawn();
+    if (_headless) {
         SDL_RenderFlush(_sdlRenderer);
-    else
+    } else if (drawn.full) {
         SDL_RenderPresent(_sdlRenderer);
+    } else if (!drawn.rects.empty()) {
+        // The software renderer draws into the window's own surface: send only what changed.
+        SDL_RenderFlush(_sdlRenderer);
+        SDL_UpdateWindowSurfaceRects(_window, drawn.rects.data(), static_cast<int>(drawn.rects.size()));
+    }
 }
 
 void Application::exit(int code) {

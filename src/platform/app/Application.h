@@ -39,6 +39,14 @@ struct AppOptions {
     // Headless: every frame the loop would skip is drawn all the same and compared with the last
     // one drawn; a difference is logged and counted (tests catch changes the display list missed).
     bool checkSkippedFrames = false;
+    // Only the parts of the picture that changed are drawn again (the renderer keeps the last
+    // frame's quads). Unset: on with a software renderer, whose output keeps its pixels. With
+    // checkSkippedFrames, each such frame is compared with a full drawing as well.
+    std::optional<bool> partialRedraw;
+    // A window draws with SDL's software renderer when OpenGL would only run on a software
+    // rasteriser (no GPU): it draws the few changed parts faster than a rasteriser redraws the
+    // whole. SDL_RENDER_DRIVER, when set, chooses instead.
+    bool preferSoftwareWithoutGpu = true;
 };
 
 // The program's window (or headless surface), its stage and its frame loop: each frame polls
@@ -99,8 +107,9 @@ class Application : public EventDispatcher {
     bool frame(double elapsedMs);
     void pollEvents();
     void handleEvent(const SDL_Event& e);
-    // Draws the stage and the overlay now (the frame is then current).
-    void renderFrame();
+    // Draws the stage and the overlay now (the frame is then current); `full` redraws every
+    // pixel even when only parts changed.
+    void renderFrame(bool full = false);
     void present();
     // Whether the next frame has anything new to draw.
     bool needsRedraw() const;
@@ -143,6 +152,9 @@ class Application : public EventDispatcher {
     void broadcastEnterFrame(double seconds);
     bool frameAt(double elapsedMs, double sleptMs);
     void checkSkippedFrame();
+    void checkPartialFrame();
+    // The window's renderer: accelerated unless that would mean a software rasteriser.
+    SDL_Renderer* createWindowRenderer();
     std::uint64_t overlaySignature() const;
     // Sleeps until input or `untilMs` from now, whichever comes first.
     void waitForEvents(double untilMs);

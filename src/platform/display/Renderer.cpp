@@ -31,6 +31,31 @@ Rectangle intersect(const Rectangle& a, const Rectangle& b) {
 Uint8 channel(std::uint32_t rgb, int shift) {
     return static_cast<Uint8>((rgb >> shift) & 0xff);
 }
+
+// Turned and scaled copies together (software renderer).
+constexpr std::size_t kCopyBudget = 24u << 20;
+
+// A hundredth of a pixel on keeps float error from picking the texel before when the software
+// path truncates these back to pixels; SDL refuses coordinates past 1.
+void setTexCoords(SDL_Vertex* v, const TexturePage& page, const Rectangle& src) {
+    const double pw = page.width(), ph = page.height();
+    auto uv = [](double px, double size) { return static_cast<float>(std::clamp((px + 0.01) / size, 0.0, 1.0)); };
+    const float u0 = uv(src.x, pw), u1 = uv(src.right(), pw);
+    const float v0 = uv(src.y, ph), v1 = uv(src.bottom(), ph);
+    v[0].tex_coord = {u0, v0};
+    v[1].tex_coord = {u1, v0};
+    v[2].tex_coord = {u1, v1};
+    v[3].tex_coord = {u0, v1};
+}
+
+TexturePage* whitePage() {
+    static TexturePage* white = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        return new TexturePage(s, "white");
+    }();
+    return white;
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -68,7 +93,7 @@ void Renderer::updateOutputSize() {
     _output = {0, 0, double(_outputW), double(_outputH)};
 }
 
-void Renderer::beginFrame(std::uint32_t rgb) {
+void Renderer::beginFrame(std::uint32_t rgb, bool full) {
     _stats = {};
     _batchPage = nullptr;
     _turnedAtlas.nextFrame();
@@ -76,8 +101,135 @@ void Renderer::beginFrame(std::uint32_t rgb) {
     if (!_renderer) return;
     updateOutputSize();
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_retained) {
+        // What the output holds is the last frame unless told otherwise.
+        _wantFull = full || _previous.empty() || rgb != _clearRgb || _outputW != _keptW || _outputH != _keptH;
+        _clearRgb = rgb;
+        _keptW = _outputW, _keptH = _outputH;
+        _kept.clear();
+        _immediate = false;
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), 255);
     SDL_RenderClear(_renderer);
+}
+
+void Renderer::setRetained(bool on) {
+    _retained = on;
+    _immediate = !on;
+    _previous.clear();
+    _kept.clear();
+}
+
+void Renderer::endFrame() {
+    flush();
+    if (!_retained || _immediate) {
+        _redrawn = FrameDiff::Result{true, {}};
+        if (_retained) _previous.swap(_kept);
+        _immediate = !_retained;
+        return;
+    }
+    const SDL_Rect output{0, 0, _outputW, _outputH};
+    _redrawn = _wantFull ? FrameDiff::Result{true, {output}} : FrameDiff::compare(_previous, _kept, output);
+    if (_redrawn.full) {
+        clearArea(nullptr);
+        replay(nullptr);
+    } else {
+        for (const SDL_Rect& r : _redrawn.rects) {
+            clearArea(&r);
+            replay(&r);
+        }
+    }
+    flush();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _previous.swap(_kept);
+}
+
+void Renderer::clearArea(const SDL_Rect* area) {
+    flush();  // what is batched belongs to the area before (and its clip)
+    SDL_RenderSetClipRect(_renderer, area);
+    SDL_SetRenderDrawColor(_renderer, channel(_clearRgb, 16), channel(_clearRgb, 8), channel(_clearRgb, 0), 255);
+    if (area) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_renderer, area);
+    } else {
+        SDL_RenderClear(_renderer);
+    }
+}
+
+void Renderer::replay(const SDL_Rect* area) {
+    bool first = true;
+    int clipped = 0;
+    SDL_Rect current{0, 0, 0, 0};
+    for (const DrawRecord& d : _kept) {
+        if (area && !SDL_HasIntersection(&d.bounds, area)) continue;
+        SDL_Rect clip{0, 0, 0, 0};
+        int has = d.key.clipped;
+        if (area) {
+            if (!has) clip = *area;
+            else if (!SDL_IntersectRect(&d.key.clip, area, &clip)) continue;
+            has = 1;
+        } else if (has) {
+            clip = d.key.clip;
+        }
+        if (first || has != clipped || (has && !SDL_RectEquals(&clip, &current))) {
+            flush();
+            SDL_RenderSetClipRect(_renderer, has ? &clip : nullptr);
+            first = false;
+            clipped = has;
+            current = clip;
+        }
+        SDL_Texture* texture = d.key.page->textureFor(_renderer);
+        if (!texture) continue;
+        if (area && d.key.page == whitePage() && drawnAsRectangle(d.key.v)) {
+            // SDL clips a stretched texel by rounding it to nothing or a whole texel: a flat quad
+            // is cut here instead, on the pixels SDL fills for it whole.
+            SDL_Rect fill = softwareBlitOf(d.key.v, 1, 1).dest, cut;
+            if (!SDL_IntersectRect(&fill, &clip, &cut)) continue;
+            SDL_Vertex v[4];
+            std::copy(d.key.v, d.key.v + 4, v);
+            const float l = float(cut.x), r = float(cut.x + cut.w), t = float(cut.y), b = float(cut.y + cut.h);
+            v[0].position = {l, t};
+            v[1].position = {r, t};
+            v[2].position = {r, b};
+            v[3].position = {l, b};
+            batch(texture, static_cast<SDL_BlendMode>(d.key.blend), v);
+            continue;
+        }
+        batch(texture, static_cast<SDL_BlendMode>(d.key.blend), d.key.v);
+    }
+}
+
+void Renderer::drawKeptNow() {
+    if (!_retained || _immediate) return;
+    _immediate = true;
+    _wantFull = true;
+    clearArea(nullptr);
+    replay(nullptr);
+    flush();
+    applyClip();
+}
+
+void Renderer::beforePageChange() {
+    flush();
+    drawKeptNow();
+}
+
+void Renderer::record(TexturePage* page, SDL_BlendMode blend, const SDL_Vertex* v) {
+    DrawRecord d;
+    d.key.page = page;
+    d.key.version = page->version();
+    d.key.blend = static_cast<int>(blend);
+    if (!_clips.empty()) {
+        const Rectangle& c = _clips.back();
+        const int l = static_cast<int>(std::floor(c.x)), t = static_cast<int>(std::floor(c.y));
+        const int r = static_cast<int>(std::ceil(c.right())), b = static_cast<int>(std::ceil(c.bottom()));
+        d.key.clipped = 1;
+        d.key.clip = SDL_Rect{l, t, r - l, b - t};
+    }
+    std::copy(v, v + 4, d.key.v);
+    d.measure(page->width(), page->height(), page == whitePage(), SDL_Rect{0, 0, _outputW, _outputH});
+    _kept.push_back(d);
 }
 
 void Renderer::beginFrameOnTarget() {
@@ -132,11 +284,7 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     }
     // Flat quads draw a white texel: SDL's software path ignores the blend mode of untextured
     // rectangles, and one code path batches the same way everywhere.
-    static TexturePage* white = [] {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        return new TexturePage(s, "white");
-    }();
+    TexturePage* white = whitePage();
     Rectangle src = source;
     if (!page) {
         page = white;
@@ -189,7 +337,7 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
                _turnedAtlas.hasTurnedFrom(*page)) {
         // An upright picture of a page whose pictures are also drawn turned (a board's pieces),
         // between turned ones: drawn from the turned pages too, so the pieces go in one batch.
-        if (auto r = _turnedAtlas.find(*page, src, 0, [this] { flush(); })) {
+        if (auto r = _turnedAtlas.find(*page, src, 0, [this] { beforePageChange(); })) {
             page = r->page;
             src = r->source;
             texture = page->textureFor(_renderer);
@@ -200,19 +348,18 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     for (int i = 0; i < 4; ++i)
         v[i].color = SDL_Color{channel(colors[i], 16), channel(colors[i], 8), channel(colors[i], 0), a};
-    {
-        // A hundredth of a pixel on keeps float error from picking the texel before when the
-        // software path truncates these back to pixels; SDL refuses coordinates past 1.
-        const double pw = page->width(), ph = page->height();
-        auto uv = [](double px, double size) {
-            return static_cast<float>(std::clamp((px + 0.01) / size, 0.0, 1.0));
-        };
-        const float u0 = uv(src.x, pw), u1 = uv(src.right(), pw);
-        const float v0 = uv(src.y, ph), v1 = uv(src.bottom(), ph);
-        v[0].tex_coord = {u0, v0};
-        v[1].tex_coord = {u1, v0};
-        v[2].tex_coord = {u1, v1};
-        v[3].tex_coord = {u0, v1};
+    setTexCoords(v, *page, src);
+    if (_software && upright && page != white && drawnAsRectangle(v)) {
+        // A scaled picture is drawn from a copy at its drawn size: SDL blits it unscaled.
+        const SoftwareBlit blit = softwareBlitOf(v, page->width(), page->height());
+        if (blit.scaled())
+            if (TexturePage* copy = scaledCopy(page, blit.source, blit.dest.w, blit.dest.h)) {
+                page = copy;
+                src = {0, 0, double(blit.dest.w), double(blit.dest.h)};
+                texture = page->textureFor(_renderer);
+                if (!texture) return;
+                setTexCoords(v, *page, src);
+            }
     }
     // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
     // clipped, stretched rectangle to whole texels, which loses small sources altogether.
@@ -239,27 +386,33 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
 
     bool opaque = a == 255 && page->isOpaque();
     SDL_BlendMode blend = sdlBlend(blendMode(), opaque);
+    ++_stats.quads;
+    _batchPage = page;
+    if (_retained) record(page, blend, v);
+    if (!_immediate) return;
+    batch(texture, blend, v);
+}
+
+void Renderer::batch(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
     if (!_vertices.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
     _batchTexture = texture;
-    _batchPage = page;
     _batchBlend = blend;
     const int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), v, v + 4);
     // Triangles share the top-left to bottom-right diagonal.
     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     _indices.insert(_indices.end(), idx, idx + 6);
-    ++_stats.quads;
 }
 
 std::size_t Renderer::TurnKeyHash::operator()(const TurnKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.version);
-    for (int v : {k.x, k.y, k.w, k.h, k.turn}) h = h * 1000003u ^ std::hash<int>()(v);
+    for (int v : {k.x, k.y, k.w, k.h, k.turn, k.dw, k.dh}) h = h * 1000003u ^ std::hash<int>()(v);
     return h;
 }
 
 bool Renderer::turnedRegion(TexturePage*& page, Rectangle& source, int turn) {
     // What is batched may draw from a page about to be emptied: send it first.
-    if (auto r = _turnedAtlas.find(*page, source, turn, [this] { flush(); })) {
+    if (auto r = _turnedAtlas.find(*page, source, turn, [this] { beforePageChange(); })) {
         page = r->page;
         source = r->source;
         return true;
@@ -279,10 +432,7 @@ TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, in
               sh = static_cast<int>(std::lround(source.height));
     if (sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > from->w || sy + sh > from->h) return nullptr;
     TurnKey key{page->version(), sx, sy, sw, sh, turn};
-    if (auto it = _turned.find(key); it != _turned.end()) {
-        _turnedOrder.splice(_turnedOrder.begin(), _turnedOrder, it->second.lru);
-        return it->second.page.get();
-    }
+    if (TexturePage* kept = keptCopy(key)) return kept;
     const bool swap = turn & 1, mirrorX = turn & 2, mirrorY = turn & 4;
     const int w = swap ? sh : sw, h = swap ? sw : sh;
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -298,14 +448,44 @@ TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, in
         }
     }
     SDL_UnlockSurface(from);
+    return keepCopy(key, to, page->name());
+}
+
+TexturePage* Renderer::scaledCopy(TexturePage* page, const SDL_Rect& source, int w, int h) {
+    SDL_Surface* from = page->surface();
+    if (!from || w <= 0 || h <= 0 || source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > from->w || source.y + source.h > from->h)
+        return nullptr;
+    TurnKey key{page->version(), source.x, source.y, source.w, source.h, -1, w, h};
+    if (TexturePage* kept = keptCopy(key)) return kept;
+    if (std::size_t(w) * h * 4 > kCopyBudget / 4) return nullptr;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return nullptr;
+    // As SDL's software renderer scales a blended texture (linear filtering, as textures are
+    // made): stretched into a picture of the drawn size, which is then blitted.
+    SDL_Rect src = source, dst{0, 0, w, h};
+    if (SDL_SoftStretchLinear(from, &src, to, &dst) != 0) {
+        SDL_FreeSurface(to);
+        return nullptr;
+    }
+    return keepCopy(key, to, page->name());
+}
+
+TexturePage* Renderer::keptCopy(const TurnKey& key) {
+    auto it = _turned.find(key);
+    if (it == _turned.end()) return nullptr;
+    _turnedOrder.splice(_turnedOrder.begin(), _turnedOrder, it->second.lru);
+    return it->second.page.get();
+}
+
+TexturePage* Renderer::keepCopy(const TurnKey& key, SDL_Surface* to, const std::string& name) {
+    const int w = to->w, h = to->h;
     _turnedOrder.push_front(key);
-    _turned[key] = Turned{std::make_shared<TexturePage>(to, page->name()), _turnedOrder.begin()};
+    _turned[key] = Turned{std::make_shared<TexturePage>(to, name), _turnedOrder.begin()};
     _turnedBytes += std::size_t(w) * h * 4;
-    // Keep the copies within a budget, dropping the least recently used.
-    constexpr std::size_t kBudget = 16u << 20;
     // What is batched may draw from a copy about to go: send it first.
-    if (_turnedBytes > kBudget) flush();
-    while (_turnedBytes > kBudget && _turnedOrder.size() > 1) {
+    if (_turnedBytes > kCopyBudget) beforePageChange();
+    while (_turnedBytes > kCopyBudget && _turnedOrder.size() > 1) {
         auto it = _turned.find(_turnedOrder.back());
         _turnedBytes -= std::size_t(it->second.page->width()) * it->second.page->height() * 4;
         _turned.erase(it);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/FrameDiff.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/TurnedAtlas.h"
 
@@ -40,8 +41,18 @@ class Renderer : public RenderSupport {
     int outputWidth() const { return _outputW; }
     int outputHeight() const { return _outputH; }
 
-    // Starts a frame: statistics back to zero, the whole output cleared to `rgb`.
-    void beginFrame(std::uint32_t rgb);
+    // Starts a frame: statistics back to zero, the whole output cleared to `rgb` (kept, when
+    // retained, for the parts that are drawn again; `full` draws them all).
+    void beginFrame(std::uint32_t rgb, bool full = false);
+    // Ends a frame: sends what is batched; when retained, draws what changed since the last one.
+    void endFrame();
+    // Retained drawing, for outputs that keep their pixels between frames (software ones): a
+    // frame's quads are kept, compared with the last frame's, and only the output rectangles
+    // where they differ are cleared and drawn again (every quad that reaches into them).
+    void setRetained(bool on);
+    bool retained() const { return _retained; }
+    // What the last frame drew: everything (full), or these rectangles (none: no pixel changed).
+    const FrameDiff::Result& redrawn() const { return _redrawn; }
     // Starts drawing into the renderer's current target texture, keeping what it holds.
     void beginFrameOnTarget();
     // Draws the stage, its design space mapped onto `viewport` (output pixels).
@@ -68,7 +79,8 @@ class Renderer : public RenderSupport {
     struct TurnKey {
         std::uint64_t version;
         int x, y, w, h;
-        int turn;  // bit 0: swap axes, bit 1: mirror x, bit 2: mirror y (after swapping)
+        int turn;  // bit 0: swap axes, bit 1: mirror x, bit 2: mirror y (after swapping); -1: scaled
+        int dw = 0, dh = 0;  // a scaled copy's size
         bool operator==(const TurnKey&) const = default;
     };
     struct TurnKeyHash {
@@ -79,8 +91,24 @@ class Renderer : public RenderSupport {
         std::list<TurnKey>::iterator lru;
     };
     TexturePage* turnedCopy(TexturePage* page, const Rectangle& source, int turn);
+    // Software only: a region scaled once to the size it is drawn at, so it is blitted pixel
+    // for pixel (as fast as an unscaled picture, and a clip cuts it without moving its texels).
+    TexturePage* scaledCopy(TexturePage* page, const SDL_Rect& source, int w, int h);
+    // The copies of turned and scaled regions, within one budget, the least recently used going.
+    TexturePage* keptCopy(const TurnKey& key);
+    TexturePage* keepCopy(const TurnKey& key, SDL_Surface* pixels, const std::string& name);
 
     SDL_BlendMode sdlBlend(BlendMode mode, bool opaque);
+    void record(TexturePage* page, SDL_BlendMode blend, const SDL_Vertex* v);
+    // Retained: draws what is kept so far, all of it, and draws the rest of the frame at once
+    // (something the kept quads draw from is about to change).
+    void drawKeptNow();
+    // Draws the kept quads that reach into `area` (all of them when null), clipped to it.
+    void replay(const SDL_Rect* area);
+    void clearArea(const SDL_Rect* area);
+    void batch(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v);
+    // What is batched is sent, and kept quads drawn, before a page may change under them.
+    void beforePageChange();
     void applyClip();
     const Rectangle& clip() const { return _clips.empty() ? _output : _clips.back(); }
 
@@ -97,6 +125,13 @@ class Renderer : public RenderSupport {
     SDL_BlendMode _screenBlend;
     bool _screenSupported = true;
     Stats _stats;
+    bool _retained = false;
+    bool _immediate = true;  // retained: this frame draws as it goes
+    bool _wantFull = true;
+    std::uint32_t _clearRgb = 0;
+    int _keptW = 0, _keptH = 0;
+    std::vector<DrawRecord> _kept, _previous;
+    FrameDiff::Result _redrawn{true, {}};
     TurnedAtlas _turnedAtlas;
     std::unordered_map<TurnKey, Turned, TurnKeyHash> _turned;
     std::list<TurnKey> _turnedOrder;  // most recently used first

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
@@ -90,6 +91,10 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
         _releaseAfterUpload = false;
     }
     if (!_surface) return nullptr;
+    if (it != _copies.end() && it->shared) {
+        it->stale = false;  // the new pixels are the texture's already
+        return it->texture;
+    }
     if (it != _copies.end()) {
         // Same size, new pixels: upload in place when the texture allows it.
         int w = 0, h = 0, access = 0;
@@ -101,13 +106,16 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
             it->stale = false;
             return it->texture;
         }
+        unshare(*it);
         SDL_DestroyTexture(it->texture);
         _copies.erase(it);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, _surface);
+    SDL_Texture* t = software && renderer == g_mainRenderer ? sharedSoftwareTexture(renderer) : nullptr;
+    const bool shared = t != nullptr;
+    if (!t) t = SDL_CreateTextureFromSurface(renderer, _surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    _copies.push_back(Copy{renderer, t, false});
+    _copies.push_back(Copy{renderer, t, false, shared});
     if (software) _releaseAfterUpload = false;
     if (_releaseAfterUpload) {
         isOpaque();  // known before the pixels go
@@ -117,10 +125,53 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     return t;
 }
 
+SDL_Texture* TexturePage::sharedSoftwareTexture(SDL_Renderer* renderer) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, _width, _height);
+    if (!t) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_UpdateTexture(t, nullptr, _surface->pixels, _surface->pitch) != 0 ||
+        SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_UnlockTexture(t);
+    // SDL's software renderer locks a texture by handing out its own pixels, which stay put;
+    // anything else (a staging copy) is not shared.
+    bool same = pixels && pitch >= _width * 4;
+    for (int y : {0, _height / 2, _height - 1})
+        same = same && std::memcmp(static_cast<const Uint8*>(pixels) + std::size_t(y) * pitch,
+                                   static_cast<const Uint8*>(_surface->pixels) + std::size_t(y) * _surface->pitch,
+                                   std::size_t(_width) * 4) == 0;
+    SDL_Surface* alias =
+        same ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, pitch, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (!alias) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_FreeSurface(_surface);
+    _surface = alias;
+    return t;
+}
+
+void TexturePage::unshare(Copy& copy) {
+    if (!copy.shared) return;
+    copy.shared = false;
+    if (!_surface) return;
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(_surface);
+    _surface = own;
+    if (!own) {
+        Log::line("TexturePage " + _name + ": no memory to keep its pixels; it draws as nothing");
+        _released = true;
+    }
+}
+
 void TexturePage::adoptTexture(SDL_Texture* texture, SDL_Renderer* renderer) {
     auto it =
         std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
     if (it != _copies.end()) {
+        unshare(*it);
         if (it->texture != texture) SDL_DestroyTexture(it->texture);
         it->texture = texture;
         it->stale = false;
@@ -143,7 +194,7 @@ void TexturePage::updatePixels(int x, int y, int w, int h) {
     SDL_Rect r{x, y, w, h};
     const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
     for (auto& c : _copies)
-        if (!c.stale && SDL_UpdateTexture(c.texture, &r, p, _surface->pitch) != 0) c.stale = true;
+        if (!c.stale && !c.shared && SDL_UpdateTexture(c.texture, &r, p, _surface->pitch) != 0) c.stale = true;
 }
 
 bool TexturePage::isOpaque() {
@@ -167,10 +218,11 @@ bool TexturePage::isOpaque() {
 
 void TexturePage::release() {
     if (!_released) ++g_pixelGeneration;
-    for (auto& c : _copies) SDL_DestroyTexture(c.texture);
-    _copies.clear();
+    // A surface over a shared texture's pixels goes first (it never frees them).
     if (_surface) SDL_FreeSurface(_surface);
     _surface = nullptr;
+    for (auto& c : _copies) SDL_DestroyTexture(c.texture);
+    _copies.clear();
     _released = true;
     _opaque = false;
     _version = nextVersion();
@@ -190,15 +242,19 @@ TexturePage::Totals TexturePage::totals() {
     for (const TexturePage* p : livePages()) {
         ++t.pages;
         t.pixelBytes += p->pixelBytes();
-        t.copyBytes += p->_copies.size() * std::size_t(p->_width) * p->_height * 4;
+        for (const Copy& c : p->_copies)
+            if (!c.shared) t.copyBytes += std::size_t(p->_width) * p->_height * 4;
     }
     return t;
 }
 
 void TexturePage::forgetRenderer(SDL_Renderer* renderer) {
     if (g_mainRenderer == renderer) g_mainRenderer = nullptr;
-    for (TexturePage* p : livePages())
+    for (TexturePage* p : livePages()) {
+        for (Copy& c : p->_copies)
+            if (c.renderer == renderer) p->unshare(c);
         std::erase_if(p->_copies, [&](const Copy& c) { return c.renderer == renderer; });
+    }
 }
 
 std::shared_ptr<Texture> Texture::fromPage(std::shared_ptr<TexturePage> page, std::string name) {

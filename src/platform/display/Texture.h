@@ -80,7 +80,13 @@ class TexturePage {
         SDL_Renderer* renderer;
         SDL_Texture* texture;
         bool stale;
+        bool shared = false;  // the page's pixels are this texture's own (software renderers)
     };
+    // The main software renderer's texture, whose pixels then become the page's (one copy of
+    // them in memory, not two); nullptr when that renderer does not hand its pixels out.
+    SDL_Texture* sharedSoftwareTexture(SDL_Renderer* renderer);
+    // The page keeps pixels of its own again (its shared texture is going away).
+    void unshare(Copy& copy);
     SDL_Surface* _surface = nullptr;
     std::vector<Copy> _copies;  // at most one per renderer (the window and the off-screen one)
     int _width = 0, _height = 0;

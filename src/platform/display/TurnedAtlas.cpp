@@ -107,6 +107,8 @@ void TurnedAtlas::empty(std::size_t index) {
     p.keys.clear();
     p.shelfX = p.shelfY = p.shelfH = 0;
     SDL_FillRect(p.page->surface(), nullptr, 0);
+    // What was drawn from it is gone: frames that kept such quads must see them as changed.
+    p.page->markDirty();
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/LoopWake.h"
@@ -19,8 +20,8 @@ namespace {
 std::atomic<SdlSoundBackend*> g_active{nullptr};
 }  // namespace
 
-SdlSoundBackend::SdlSoundBackend(Clock& clock, int channels)
-    : SoundBackend(clock, channels), _voiceCount(std::max(1, channels)) {
+SdlSoundBackend::SdlSoundBackend(Clock& clock, int channels, std::size_t streamFromBytes)
+    : SoundBackend(clock, channels), _voiceCount(std::max(1, channels)), _streamFromBytes(streamFromBytes) {
     const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (unsigned i = 0; i < n; ++i) _workers.emplace_back([this] { work(); });
 }
@@ -43,6 +44,9 @@ SdlSoundBackend::~SdlSoundBackend() {
     while (!_voices.empty()) freeVoice(_voices.begin()->first, true);
     for (auto& [id, chunk] : _chunks) Mix_FreeChunk(chunk);
     _chunks.clear();
+    _streams.clear();
+    if (_silence) Mix_FreeChunk(_silence);  // its bytes are ours
+    _silence = nullptr;
     if (_open) {
         Mix_ChannelFinished(nullptr);
         Mix_CloseAudio();
@@ -89,6 +93,9 @@ bool SdlSoundBackend::open() {
         slot->applyGain = s16;
         _slots.push_back(std::move(slot));
     }
+    // What streamed plays loop on their channel (their effect writes the samples over it).
+    _silenceBytes.assign(std::size_t(_frameBytes) * 1024, 0);
+    _silence = Mix_QuickLoad_RAW(_silenceBytes.data(), static_cast<Uint32>(_silenceBytes.size()));
     Mix_ChannelFinished(&SdlSoundBackend::onChannelFinished);
     _open = true;
     return true;
@@ -99,6 +106,14 @@ std::size_t SdlSoundBackend::decodedBytes() {
     if (!self) return 0;
     std::size_t n = 0;
     for (auto& [id, chunk] : self->_chunks) n += chunk ? chunk->alen : 0;
+    return n;
+}
+
+std::size_t SdlSoundBackend::streamedBytes() {
+    SdlSoundBackend* self = g_active.load();
+    if (!self) return 0;
+    std::size_t n = 0;
+    for (auto& [id, s] : self->_streams) n += s.bytes->size();
     return n;
 }
 
@@ -116,12 +131,54 @@ void SdlSoundBackend::onChannelFinished(int channel) {
 void SdlSoundBackend::effect(int, void* stream, int len, void* udata) {
     auto* slot = static_cast<Slot*>(udata);
     if (len <= 0) return;
-    slot->bytes.fetch_add(static_cast<std::uint64_t>(len), std::memory_order_relaxed);
+    SdlSoundBackend* self = g_active.load();
+    if (slot->stream.load() && self)
+        self->fillFromStream(*slot, static_cast<std::uint8_t*>(stream), len);
+    else
+        slot->bytes.fetch_add(static_cast<std::uint64_t>(len), std::memory_order_relaxed);
     if (!slot->applyGain) return;
     StereoGain g{slot->gainLeft.load(std::memory_order_relaxed),
                  slot->gainRight.load(std::memory_order_relaxed)};
     plat::applyGain(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2,
                     slot->outputChannels, g);
+}
+
+void SdlSoundBackend::fillFromStream(Slot& slot, std::uint8_t* out, int len) {
+    Mp3Stream* st = slot.stream.load();
+    const auto want = static_cast<std::size_t>(len);
+    const std::size_t got = st->atEnd() ? 0 : st->read(out, want);
+    if (got < want) std::memset(out + got, 0, want - got);
+    slot.bytes.fetch_add(got, std::memory_order_relaxed);
+    if (!st->atEnd()) return;
+    // The end of the file: told like the end of a chunk (the channel loops silence until then).
+    std::lock_guard<std::mutex> lock(_slotMutex);
+    if (slot.handle == kNoChannel) return;
+    _ended.push_back(slot.handle);
+    slot.handle = kNoChannel;
+    wakeFrameLoop();
+}
+
+void SdlSoundBackend::decode(const LoadJob& job, LoadDone& done) {
+    // Through the common reader: regular files only, never waiting on a pipe, and no more
+    // than the cap, so a path naming an endless device cannot eat the memory.
+    auto bytes = std::make_shared<Bytes>();
+    if (!FileIO::readFile(job.path, *bytes, done.error, kMaxSoundFileBytes)) return;  // done.error says why
+    if (job.rate > 0 && bytes->size() >= _streamFromBytes) {
+        std::string why;
+        if (auto stream = Mp3Stream::open(bytes, job.rate, why)) {
+            done.streamed = bytes;
+            done.streamedMs = stream->lengthMs();
+            return;
+        }
+        Log::line("Sound: " + job.path + " is decoded whole (" + why + ")");
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw) {
+        done.error = "cannot open " + job.path + ": " + SDL_GetError();
+        return;
+    }
+    done.chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!done.chunk) done.error = "cannot decode " + job.path + ": " + Mix_GetError();
 }
 
 void SdlSoundBackend::work() {
@@ -135,19 +192,8 @@ void SdlSoundBackend::work() {
             _jobs.pop_front();
             ++_busy;
         }
-        LoadDone done{job.sound, nullptr, {}};
-        // Through the common reader: regular files only, never waiting on a pipe, and no more
-        // than the cap, so a path naming an endless device cannot eat the memory.
-        Bytes bytes;
-        SDL_RWops* rw = nullptr;
-        if (!FileIO::readFile(job.path, bytes, done.error, kMaxSoundFileBytes)) {
-            // done.error says why
-        } else if (!(rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))) {
-            done.error = "cannot open " + job.path + ": " + SDL_GetError();
-        } else {
-            done.chunk = Mix_LoadWAV_RW(rw, 1);
-            if (!done.chunk) done.error = "cannot decode " + job.path + ": " + Mix_GetError();
-        }
+        LoadDone done{job.sound, nullptr, {}, nullptr, 0};
+        decode(job, done);
         {
             std::lock_guard<std::mutex> lock(_jobMutex);
             _done.push_back(std::move(done));
@@ -170,7 +216,7 @@ void SdlSoundBackend::startLoad(SoundId sound, const std::string& path) {
     _pending.insert(sound);
     {
         std::lock_guard<std::mutex> lock(_jobMutex);
-        _jobs.push_back(LoadJob{sound, Folders::inApp(path).string()});
+        _jobs.push_back(LoadJob{sound, Folders::inApp(path).string(), _open ? _frequency : 0});
     }
     _jobCv.notify_one();
 }
@@ -191,6 +237,7 @@ void SdlSoundBackend::freeSound(SoundId sound) {
         Mix_FreeChunk(it->second);
         _chunks.erase(it);
     }
+    _streams.erase(sound);
 }
 
 double SdlSoundBackend::lengthOf(const Mix_Chunk* chunk) const {
@@ -216,7 +263,10 @@ void SdlSoundBackend::poll() {
         LoadDone d = std::move(first->second);
         _finished.erase(first);
         _pending.erase(d.sound);
-        if (d.chunk) {
+        if (d.streamed) {
+            _streams[d.sound] = Streamed{d.streamed, d.streamedMs};
+            notifyLoaded(d.sound, true, {}, d.streamedMs);
+        } else if (d.chunk) {
             _chunks[d.sound] = d.chunk;
             notifyLoaded(d.sound, true, {}, lengthOf(d.chunk));
         } else {
@@ -233,8 +283,9 @@ void SdlSoundBackend::poll() {
 
 SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, SoundId sound, double startMs) {
     auto chunkIt = _chunks.find(sound);
-    if (!_open || chunkIt == _chunks.end()) return StartResult::Failed;
-    Mix_Chunk* chunk = chunkIt->second;
+    auto streamIt = _streams.find(sound);
+    if (!_open || (chunkIt == _chunks.end() && streamIt == _streams.end())) return StartResult::Failed;
+    Mix_Chunk* chunk = chunkIt != _chunks.end() ? chunkIt->second : nullptr;
 
     int index = -1;
     for (int i = 0; i < static_cast<int>(_slots.size()) && index < 0; ++i)
@@ -253,23 +304,38 @@ SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, Sound
         if (old != _voices.end()) {
             old->second.frozenBytes = slot.bytes.load();
             Mix_HaltChannel(index);
-            Mix_FreeChunk(old->second.sub);
-            old->second.sub = nullptr;
+            dropVoiceStream(old->second, index);
             old->second.slot = -1;
         }
         slot.owner = kNoChannel;
     }
 
-    // A play from a position is a chunk that points into the decoded samples (no copy).
-    auto offset = static_cast<Uint32>(std::floor(startMs * _bytesPerMs / _frameBytes)) *
-                  static_cast<Uint32>(_frameBytes);
-    if (offset >= chunk->alen) return StartResult::Failed;
-    Mix_Chunk* sub = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+    Mix_Chunk* sub = nullptr;
+    std::shared_ptr<Mp3Stream> stream;
+    if (chunk) {
+        // A play from a position is a chunk that points into the decoded samples (no copy).
+        auto offset = static_cast<Uint32>(std::floor(startMs * _bytesPerMs / _frameBytes)) *
+                      static_cast<Uint32>(_frameBytes);
+        if (offset >= chunk->alen) return StartResult::Failed;
+        sub = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+    } else {
+        const Streamed& s = streamIt->second;
+        if (startMs >= s.lengthMs || !_silence) return StartResult::Failed;
+        std::string why;
+        stream = Mp3Stream::open(s.bytes, _frequency, why, s.lengthMs);
+        if (!stream) {
+            Log::line("Sound: cannot stream " + pathOf(sound) + ": " + why);
+            return StartResult::Failed;
+        }
+        if (startMs > 0) stream->seekMs(startMs);
+        sub = _silence;
+    }
     if (!sub) return StartResult::Failed;
 
     slot.gainLeft = 1;
     slot.gainRight = 1;
     slot.bytes = 0;
+    slot.stream = stream.get();
     {
         std::lock_guard<std::mutex> lock(_slotMutex);
         slot.handle = channel;
@@ -278,18 +344,19 @@ SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, Sound
     // The effect goes on before the play so the first buffer already has our level.
     Mix_UnregisterAllEffects(index);
     Mix_RegisterEffect(index, &SdlSoundBackend::effect, &SdlSoundBackend::effectDone, &slot);
-    if (Mix_PlayChannel(index, sub, 0) < 0) {
+    if (Mix_PlayChannel(index, sub, stream ? -1 : 0) < 0) {
         Log::line(std::string("Sound: cannot play: ") + Mix_GetError());
         {
             std::lock_guard<std::mutex> lock(_slotMutex);
             slot.handle = kNoChannel;
         }
         slot.owner = kNoChannel;
+        slot.stream = nullptr;
         Mix_UnregisterAllEffects(index);
-        Mix_FreeChunk(sub);
+        if (sub != _silence) Mix_FreeChunk(sub);
         return StartResult::Failed;
     }
-    _voices[channel] = Voice{index, sub, startMs, 0};
+    _voices[channel] = Voice{index, sub, std::move(stream), startMs, 0};
     return StartResult::Started;
 }
 
@@ -307,7 +374,18 @@ void SdlSoundBackend::freeVoice(ChannelId channel, bool halt) {
     // Never while holding _slotMutex: the audio thread takes it inside the mixer's lock.
     if (halt) Mix_HaltChannel(v.slot);
     if (slot.owner == channel) slot.owner = kNoChannel;
-    if (v.sub) Mix_FreeChunk(v.sub);
+    dropVoiceStream(v, v.slot);
+}
+
+void SdlSoundBackend::dropVoiceStream(Voice& v, int slot) {
+    // Only once its channel is halted: the audio thread no longer reads the stream.
+    if (v.stream && slot >= 0) {
+        Slot& s = *_slots[static_cast<std::size_t>(slot)];
+        if (s.stream.load() == v.stream.get()) s.stream = nullptr;
+    }
+    v.stream.reset();
+    if (v.sub && v.sub != _silence) Mix_FreeChunk(v.sub);
+    v.sub = nullptr;
 }
 
 void SdlSoundBackend::haltChannel(ChannelId channel) {

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/TempDir.h"
+#include "platform/sound/Mp3Stream.h"
 #include "platform/sound/SdlSoundBackend.h"
 #include "platform/support/SpecialFiles.h"
 
@@ -41,7 +42,9 @@ Bytes sineMp3(double seconds, double hz = 440) {
     return out;
 }
 
-struct SdlSoundTest : ::testing::Test {
+// Every case runs twice: with the tone decoded whole, and streamed from its file (every MP3
+// file streams from 0 bytes on).
+struct SdlSoundTest : ::testing::TestWithParam<std::size_t> {
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
     void SetUp() override {
         Clock::main().reset();
@@ -73,12 +76,13 @@ struct SdlSoundTest : ::testing::Test {
 
     TempDir tmp;
     EnvVar app{"QUILLMERE_APP_DIR", tmp.path().string()};
-    SdlSoundBackend sound;
+    SdlSoundBackend sound{Clock::main(), SoundBackend::kDefaultChannels, GetParam()};
+    bool streams = GetParam() == 0;
     std::vector<ChannelId> ended;
     SoundBackend::EndHandler onEnd = [this](ChannelId c) { ended.push_back(c); };
 };
 
-TEST_F(SdlSoundTest, DecodesAnMp3OffTheMainThreadAndReportsOnAFrame) {
+TEST_P(SdlSoundTest, DecodesAnMp3OffTheMainThreadAndReportsOnAFrame) {
     bool called = false;
     SoundLoadResult result;
     SoundId id = sound.load("sounds/Tone.mp3", [&](const SoundLoadResult& r) {
@@ -96,9 +100,18 @@ TEST_F(SdlSoundTest, DecodesAnMp3OffTheMainThreadAndReportsOnAFrame) {
     EXPECT_GT(result.lengthMs, 580);
     EXPECT_LT(result.lengthMs, 720);
     EXPECT_EQ(sound.lengthMs(id), result.lengthMs);
+    // Streamed, only the file is held; decoded, its samples (16-bit stereo at 44.1 kHz).
+    EXPECT_EQ(sound.isStreamed(id), streams);
+    if (streams) {
+        EXPECT_EQ(SdlSoundBackend::decodedBytes(), 0u);
+        EXPECT_EQ(SdlSoundBackend::streamedBytes(), sineMp3(0.6).size());
+    } else {
+        EXPECT_NEAR(double(SdlSoundBackend::decodedBytes()), result.lengthMs * 176.4, 8);
+        EXPECT_EQ(SdlSoundBackend::streamedBytes(), 0u);
+    }
 }
 
-TEST_F(SdlSoundTest, UnreadableFilesFailWithTheReason) {
+TEST_P(SdlSoundTest, UnreadableFilesFailWithTheReason) {
     SoundLoadResult missing, noise;
     load("sounds/Absent.mp3", &missing);
     load("sounds/Noise.mp3", &noise);
@@ -110,7 +123,7 @@ TEST_F(SdlSoundTest, UnreadableFilesFailWithTheReason) {
 
 // A sound path naming a pipe, a link to an endless device or a file over the cap: the load fails
 // with the reason, and nothing is read without end.
-TEST_F(SdlSoundTest, OnlyRegularFilesUnderTheCapAreRead) {
+TEST_P(SdlSoundTest, OnlyRegularFilesUnderTheCapAreRead) {
     testsupport::Fifo fifo(tmp / "sounds/Pipe.mp3");
     ASSERT_TRUE(fifo.made);
     ASSERT_TRUE(testsupport::linkToEndlessDevice(tmp / "sounds/Zero.mp3"));
@@ -135,7 +148,7 @@ TEST_F(SdlSoundTest, OnlyRegularFilesUnderTheCapAreRead) {
     EXPECT_TRUE(tone.ok) << tone.error;
 }
 
-TEST_F(SdlSoundTest, PlaysWithLevelPanAndPositionAndOurStopReportsNothing) {
+TEST_P(SdlSoundTest, PlaysWithLevelPanAndPositionAndOurStopReportsNothing) {
     SoundId id = load("sounds/Tone.mp3");
     ASSERT_TRUE(sound.isLoaded(id));
     ChannelId c = sound.play(id, 200, onEnd);
@@ -156,7 +169,7 @@ TEST_F(SdlSoundTest, PlaysWithLevelPanAndPositionAndOurStopReportsNothing) {
     EXPECT_TRUE(ended.empty());
 }
 
-TEST_F(SdlSoundTest, TheMixersEndArrivesOnceOnTheMainThread) {
+TEST_P(SdlSoundTest, TheMixersEndArrivesOnceOnTheMainThread) {
     SoundId id = load("sounds/Tone.mp3");
     const auto mainThread = std::this_thread::get_id();
     std::thread::id seenOn;
@@ -173,7 +186,7 @@ TEST_F(SdlSoundTest, TheMixersEndArrivesOnceOnTheMainThread) {
     EXPECT_NE(sound.play(id), kNoChannel);
 }
 
-TEST_F(SdlSoundTest, OverlappingPlaysStealTheOldestPastTheChannelCount) {
+TEST_P(SdlSoundTest, OverlappingPlaysStealTheOldestPastTheChannelCount) {
     SoundId id = load("sounds/Tone.mp3");
     std::vector<ChannelId> channels;
     for (int i = 0; i < sound.maxChannels(); ++i) channels.push_back(sound.play(id, 0, onEnd));
@@ -187,7 +200,7 @@ TEST_F(SdlSoundTest, OverlappingPlaysStealTheOldestPastTheChannelCount) {
     EXPECT_EQ(ended.front(), channels.front());
 }
 
-TEST_F(SdlSoundTest, UnloadWhilePlayingStopsItsChannelsFirst) {
+TEST_P(SdlSoundTest, UnloadWhilePlayingStopsItsChannelsFirst) {
     SoundId id = load("sounds/Tone.mp3");
     ChannelId a = sound.play(id, 0, onEnd);
     ChannelId b = sound.play(id, 100, onEnd);
@@ -206,6 +219,67 @@ TEST_F(SdlSoundTest, UnloadWhilePlayingStopsItsChannelsFirst) {
     sound.waitForLoads();
     Clock::main().advance(16);
     EXPECT_EQ(calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DecodedAndStreamed, SdlSoundTest,
+                         ::testing::Values(SdlSoundBackend::kStreamFromBytes, std::size_t(0)),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) {
+                             return i.param == 0 ? std::string("Streamed") : std::string("Decoded");
+                         });
+
+// Reads a stream to its end in pieces of `piece` bytes; returns the bytes and the loudest sample.
+std::size_t drain(Mp3Stream& s, std::size_t piece, int* loudest = nullptr, bool* stereoSame = nullptr) {
+    std::vector<std::int16_t> buf(piece / 2 + 2);
+    std::size_t total = 0;
+    for (int guard = 0; !s.atEnd() && guard < 100000; ++guard) {
+        const std::size_t got = s.read(buf.data(), piece);
+        EXPECT_EQ(got % 4, 0u);
+        for (std::size_t i = 0; i + 1 < got / 2; i += 2) {
+            if (loudest) *loudest = std::max(*loudest, std::abs(int(buf[i])));
+            if (stereoSame && buf[i] != buf[i + 1]) *stereoSame = false;
+        }
+        total += got;
+    }
+    return total;
+}
+
+TEST(Mp3StreamTest, DecodesInPiecesFromAnyPositionToTheEnd) {
+    auto bytes = std::make_shared<const Bytes>(sineMp3(0.6));
+    std::string error;
+    auto whole = Mp3Stream::open(bytes, 44100, error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_GT(whole->lengthMs(), 580);
+    EXPECT_LT(whole->lengthMs(), 720);
+    // Odd piece sizes still give whole stereo frames, the file's length of them, the tone in both.
+    int loudest = 0;
+    bool same = true;
+    const double bytesPerMs = 44100 * 4 / 1000.0;
+    EXPECT_NEAR(double(drain(*whole, 1002, &loudest, &same)), whole->lengthMs() * bytesPerMs, 8);
+    EXPECT_GT(loudest, 9000);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(whole->read(nullptr, 4096), 0u);
+
+    // From a position (the length known, the file not read through again): the rest of it.
+    auto half = Mp3Stream::open(bytes, 44100, error, whole->lengthMs());
+    ASSERT_TRUE(half) << error;
+    half->seekMs(300);
+    const double rest = drain(*half, 4096) / bytesPerMs;
+    EXPECT_NEAR(rest, whole->lengthMs() - 300, 30);
+    auto past = Mp3Stream::open(bytes, 44100, error, whole->lengthMs());
+    past->seekMs(whole->lengthMs() + 100);
+    EXPECT_TRUE(past->atEnd());
+}
+
+TEST(Mp3StreamTest, RefusesWhatItCannotStream) {
+    std::string error;
+    auto text = std::make_shared<const Bytes>(Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'm', 'p', '3'});
+    EXPECT_FALSE(Mp3Stream::open(text, 44100, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Mp3Stream::open(std::make_shared<const Bytes>(), 44100, error));
+    // Another rate than the mixer's: decoded whole instead, where SDL converts it.
+    error.clear();
+    EXPECT_FALSE(Mp3Stream::open(std::make_shared<const Bytes>(sineMp3(0.3)), 22050, error));
+    EXPECT_NE(error.find("44100"), std::string::npos) << error;
 }
 
 TEST(SdlSoundOpenTest, OnlyOneBackendHoldsTheMixer) {
