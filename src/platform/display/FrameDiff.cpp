@@ -71,11 +71,9 @@ void DrawRecord::measure(int pageW, int pageH, bool flat, const SDL_Rect& output
     exact = drawnAsRectangle(v);
     if (exact) {
         // Blitted texel for pixel (or one texel spread, for flat quads): a clip cuts it exactly.
-        // Off the pixel grid, SDL's rounding decides which pixels it takes: drawn whole.
+        // Off the pixel grid too: SDL truncates the positions, and so does this.
         const SoftwareBlit b = softwareBlitOf(v, pageW, pageH);
-        auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
-        exact = (flat || !b.scaled()) && whole(v[0].position.x) && whole(v[0].position.y) &&
-                whole(v[2].position.x) && whole(v[2].position.y);
+        exact = flat || !b.scaled();
         area = b.dest;
     }
     if (!exact) {

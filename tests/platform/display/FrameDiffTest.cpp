@@ -45,12 +45,13 @@ TEST(FrameDiffTest, OneTexelPerPixelOnWholePixelsIsExactAnythingElseIsNot) {
     DrawRecord off = quad(10, 10, 20, 20);
     for (auto& v : off.key.v) v.position.x += 0.5f;
     off.measure(256, 256, false, kOutput);
-    EXPECT_FALSE(off.exact);  // off the pixel grid: SDL's rounding picks the pixels
-    EXPECT_EQ(off.bounds.x, 9);  // a pixel of margin around what is not exact
+    EXPECT_TRUE(off.exact);      // off the pixel grid, still one texel per pixel
+    EXPECT_EQ(off.bounds.x, 10);  // where SDL puts it: truncated
     DrawRecord shaded = quad(10, 10, 20, 20);
     shaded.key.v[2].color = {0, 0, 0, 255};
     shaded.measure(256, 256, false, kOutput);
-    EXPECT_FALSE(shaded.exact);
+    EXPECT_FALSE(shaded.exact);  // two triangles
+    EXPECT_EQ(shaded.bounds.x, 9);  // a pixel of margin around what is not exact
     // Clipped and cut to the output.
     DrawRecord clipped = quad(380, 10, 50, 50);
     clipped.key.clipped = 1;
