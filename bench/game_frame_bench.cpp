@@ -74,6 +74,8 @@ void measureFrames(benchmark::State& state, qmtest::GameLaunch& game) {
     state.counters["max_cpu_ms"] = times.empty() ? 0 : times.back();
     state.counters["frames_drawn"] =
         static_cast<double>(game.harness->app().framesDrawn() - drawnBefore);
+    state.counters["render_calls"] = game.harness->app().lastFrameStats().drawCalls;
+    state.counters["quads"] = game.harness->app().lastFrameStats().quads;
 }
 
 // Level 1 with every piece of the solver's way turned but the last: the water runs along the
