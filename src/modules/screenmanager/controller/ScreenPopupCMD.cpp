@@ -7,12 +7,19 @@
 #include "corvex/ad/AdManager.h"
 #include "corvex/analytics/AnalyticsManager.h"
 #include "corvex/core/APIManager.h"
+#include "modules/powerup/model/PowerUpModel.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "modules/screenmanager/view/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "screens/popups/alert/view/PopupAlertVC.h"
+#include "screens/popups/buypowerup/model/PopupBuyPowerupDataVO.h"
+#include "screens/popups/buypowerup/view/PopupBuyPowerupVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
 #include "screens/popups/difficulty/view/PopupDifficultyVC.h"
+#include "screens/popups/levelstart/view/PopupLevelStartVC.h"
+#include "screens/popups/pause/view/PopupPauseVC.h"
+#include "screens/popups/skiplevel/view/PopupSkipLevelVC.h"
+#include "screens/popups/wheeloffortune/view/PopupWheelOfFortuneVC.h"
 
 namespace qm {
 
@@ -30,24 +37,46 @@ std::shared_ptr<R> recordOf(const std::string& popupId, const std::any& param) {
     return std::make_shared<R>();
 }
 
-using PopupFactory = std::function<ScreenBasePtr(const std::string& popupId, const std::any& param)>;
+// A popup view of an identifier, or null when the request cannot be shown.
+using PopupFactory =
+    std::function<ScreenBasePtr(const std::string& popupId, const std::any& param, plat::Injector& injector)>;
+
+template <class V, class R>
+PopupFactory withRecord() {
+    return [](const std::string& id, const std::any& p, plat::Injector&) {
+        return std::make_shared<V>(recordOf<R>(id, p));
+    };
+}
+
+template <class V>
+PopupFactory withoutRecord() {
+    return [](const std::string&, const std::any&, plat::Injector&) { return std::make_shared<V>(); };
+}
+
+// The buy popup shows the inventory's own record of the type asked for.
+ScreenBasePtr buyPowerupPopup(const std::string& id, const std::any& p, plat::Injector& injector) {
+    const int type = recordOf<PopupBuyPowerupDataVO>(id, p)->powerupType;
+    auto record = injector.get<PowerUpModel>().getPowerUpWithType(type);
+    if (!record) {
+        plat::Log::line("Popup \"" + id + "\": no power-up of type " + std::to_string(type) +
+                        " in the inventory; nothing to sell");
+        return nullptr;
+    }
+    return std::make_shared<PopupBuyPowerupVC>(record);
+}
 
 // The popup view built for each identifier. Popups whose views are not part of the build yet
 // have no entry and are refused like any unknown identifier.
 const std::map<std::string, PopupFactory>& popupTable() {
     static const std::map<std::string, PopupFactory> table = {
-        {ScreenManagerModel::ALERT,
-         [](const std::string& id, const std::any& p) {
-             return std::make_shared<PopupAlertVC>(recordOf<PopupAlertDataVO>(id, p));
-         }},
-        {ScreenManagerModel::CONFIRMATION,
-         [](const std::string& id, const std::any& p) {
-             return std::make_shared<PopupConfirmationVC>(recordOf<PopupConfirmationDataVO>(id, p));
-         }},
-        {ScreenManagerModel::DIFFICULTY,
-         [](const std::string& id, const std::any& p) {
-             return std::make_shared<PopupDifficultyVC>(recordOf<PopupDifficultyDataVO>(id, p));
-         }},
+        {ScreenManagerModel::ALERT, withRecord<PopupAlertVC, PopupAlertDataVO>()},
+        {ScreenManagerModel::CONFIRMATION, withRecord<PopupConfirmationVC, PopupConfirmationDataVO>()},
+        {ScreenManagerModel::DIFFICULTY, withRecord<PopupDifficultyVC, PopupDifficultyDataVO>()},
+        {ScreenManagerModel::PAUSE, withRecord<PopupPauseVC, PopupPauseDataVO>()},
+        {ScreenManagerModel::LEVEL_START, withRecord<PopupLevelStartVC, PopupLevelStartDataVO>()},
+        {ScreenManagerModel::BUY_POWERUP, buyPowerupPopup},
+        {ScreenManagerModel::SKIP_LEVEL, withoutRecord<PopupSkipLevelVC>()},
+        {ScreenManagerModel::WHEEL_OF_FORTUNE, withoutRecord<PopupWheelOfFortuneVC>()},
     };
     return table;
 }
@@ -75,7 +104,8 @@ void ScreenPopupCMD::showPopup() {
         plat::Log::line("There is no Popup Registered as : " + popupId);
         return;
     }
-    ScreenBasePtr view = it->second(popupId, event().param());
+    ScreenBasePtr view = it->second(popupId, event().param(), context().injector());
+    if (!view) return;
     inject<ScreenManagerModel>().manager->showPopup(view);
 
     AnalyticLogDataVO log;
