@@ -12,15 +12,16 @@ namespace qm {
 // the level tool both read through here.
 class LevelFileReader {
   public:
-    LevelFileReader() = delete;
-
-    static constexpr std::uint32_t BOARD_ROWS = 8;
-    static constexpr std::uint32_t BOARD_COLUMNS = 6;
-
     // The level file's record, or null (with the reason in `error`) when the text is not a
     // well-formed level file. The file is untrusted: counts, codes, rotations, sides and sizes
     // are checked, and nothing of a file that fails a check is used.
     static std::shared_ptr<WorldModelDataVO> parse(const std::string& text, std::string& error);
+
+    // Every level's board; a level of another size is rejected.
+    static constexpr std::uint32_t BOARD_ROWS = 8;
+    static constexpr std::uint32_t BOARD_COLUMNS = 6;
+
+    LevelFileReader() = delete;
 };
 
 }  // namespace qm
