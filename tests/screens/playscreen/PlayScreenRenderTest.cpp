@@ -1,6 +1,6 @@
 // The play screen drawn headless with the real art, in both layouts: the bottom menu on a tall
 // screen and the left menu on a wider one. Written to build/screens/play-bottom.png and
-// build/screens/play-left.png.
+// build/screens/play-left.png, and on a very tall screen to build/screens/play-tall.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,4 +136,17 @@ TEST(PlayScreenRender, TheLeftLayoutOnAWideScreen) {
     EXPECT_LE(buttons.right(), boardLeft + 0.5);
     EXPECT_GT(shot.colours(buttons.x, buttons.y, buttons.right(), buttons.bottom()), 40u);
     EXPECT_NE(shot.rgb(boardLeft / 2, H - 20), 0x34DDEEu);
+}
+
+TEST(PlayScreenRender, OnAVeryTallScreenTheBoardKeepsItsSizeWithPanelAboveAndBelow) {
+    PlayFixture f(720, 1600);
+    const Shot shot = showLevel(f, "play-tall.png");
+    PlayScreenVC& s = f.screen();
+    ASSERT_DOUBLE_EQ(s.boardScale(), 1);
+    const double top = s.tileContainer()->y(), H = f.harness.stage().stageHeight();
+    ASSERT_GT(top, s.topHudHeight() + 100);
+    // The room between the bars and the board shows panel, not the bare backdrop.
+    for (double y : {s.topHudHeight() + 20, top - 20, top + 960 + 20, H - s.bottomHudHeight() - 20})
+        for (double x : {40.0, 360.0, 680.0}) EXPECT_NE(shot.rgb(x, y), 0x34DDEEu) << x << "," << y;
+    EXPECT_GT(shot.colours(0, top, 720, top + 960), 40u);
 }
