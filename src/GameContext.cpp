@@ -17,7 +17,10 @@
 #include "platform/framework/Command.h"
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
 #include "screens/endscreen/controller/BootstrapEndScreen.h"
+#include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
+#include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
 #include "screens/mainmenu/controller/BootstrapMainMenu.h"
+#include "screens/playscreen/controller/BootstrapPlayScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/buypowerup/controller/BootstrapBuyPowerupPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
@@ -25,6 +28,7 @@
 #include "screens/popups/levelstart/controller/BootstrapLevelStartPopup.h"
 #include "screens/popups/pause/controller/BootStrapPausePopup.h"
 #include "screens/popups/skiplevel/controller/BootStrapSkipLevelPopup.h"
+#include "screens/popups/unlockworld/controller/BootstrapUnlockWorldPopup.h"
 #include "screens/popups/wheeloffortune/controller/BootstrapWheelOfFortunePopup.h"
 
 namespace qm {
@@ -63,7 +67,7 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapScreenManager", step<BootstrapScreenManager>("BootstrapScreenManager")},
         {"BootstrapCircleTransition", step<BootstrapCircleTransition>("BootstrapCircleTransition")},
         {"BootstrapMainMenu", step<BootstrapMainMenu>("BootstrapMainMenu")},
-        {"BootstrapLevelDesignMenu", nullptr},
+        {"BootstrapLevelDesignMenu", step<BootstrapLevelDesignMenu>("BootstrapLevelDesignMenu")},
         {"BootstrapLevel", step<BootstrapLevel>("BootstrapLevel")},
         {"BootstrapSound", step<BootstrapSound>("BootstrapSound")},
         {"BootstrapResources", step<BootstrapResources>("BootstrapResources")},
@@ -72,15 +76,15 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootstrapLanguage", step<BootstrapLanguage>("BootstrapLanguage")},
         {"BootstrapPipe", step<BootstrapPipe>("BootstrapPipe")},
         {"BootstrapDB", step<BootstrapDB>("BootstrapDB")},
-        {"BootstrapPlayScreen", nullptr},
+        {"BootstrapPlayScreen", step<BootstrapPlayScreen>("BootstrapPlayScreen")},
         {"BootstrapPowerUp", step<BootstrapPowerUp>("BootstrapPowerUp")},
         {"BootstrapEndScreen", step<BootstrapEndScreen>("BootstrapEndScreen")},
         {"BootStrapSkipLevelPopup", step<BootStrapSkipLevelPopup>("BootStrapSkipLevelPopup")},
         {"BootStrapPausePopup", step<BootStrapPausePopup>("BootStrapPausePopup")},
         {"BootstrapLevelStartPopup", step<BootstrapLevelStartPopup>("BootstrapLevelStartPopup")},
         {"BootstrapBuyPowerupPopup", step<BootstrapBuyPowerupPopup>("BootstrapBuyPowerupPopup")},
-        {"BootstrapUnlockWorldPopup", nullptr},
-        {"BootstrapLevelSelectScreen", nullptr},
+        {"BootstrapUnlockWorldPopup", step<BootstrapUnlockWorldPopup>("BootstrapUnlockWorldPopup")},
+        {"BootstrapLevelSelectScreen", step<BootstrapLevelSelectScreen>("BootstrapLevelSelectScreen")},
         {"BootstrapUser", step<BootstrapUser>("BootstrapUser")},
         {"BootstrapWheelOfFortunePopup", step<BootstrapWheelOfFortunePopup>("BootstrapWheelOfFortunePopup")},
         {"BootstrapParticle", step<BootstrapParticle>("BootstrapParticle")},

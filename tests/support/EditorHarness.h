@@ -4,6 +4,9 @@
 // dialogs, the level and pipe modules and a world model holding test worlds. The screens are
 // opened by name, as a developer would.
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "modules/screenmanager/controller/events/ScreenRegisterEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
+#include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
 #include "screens/levelselect/controller/LevelSelectEditorMed.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
@@ -60,6 +64,7 @@ struct EditorHarness {
         commands.execute<BootstrapPipe>();
         commands.execute<BootstrapAlertPopup>();
         commands.execute<BootstrapConfirmationPopup>();
+        commands.execute<BootstrapLevelDesignMenu>();
         context->mediatorMap().mapView<LevelSelectEditorVC, LevelSelectEditorMed>();
         ScreenRegisterEvent editor(ScreenRegisterEvent::SCREEN_REGISTER, ScreenList::LEVEL_SELECT_EDITOR,
                                    screenClassOf<LevelSelectEditorVC>());
@@ -100,6 +105,22 @@ struct EditorHarness {
         for (const std::string& type : types)
             context->eventDispatcher().addEventListener(type, plat::ListenerKey::named(this, type),
                                                         [this](plat::Event& e) { events.push_back(e.type()); });
+    }
+    // Writes the last frame to build/screens/<name>.
+    bool capture(const std::string& name) {
+        const auto dir = std::filesystem::path(QM_APP_DIR).parent_path() / "screens";
+        std::filesystem::create_directories(dir);
+        return h.capturePNG((dir / name).string());
+    }
+    // The red, green and blue of the last frame under a stage point.
+    std::array<int, 3> rgb(plat::Point p) const {
+        const std::uint32_t px = h.pixelAtStage(p.x, p.y);
+        return {int(px >> 24), int((px >> 16) & 0xff), int((px >> 8) & 0xff)};
+    }
+    // The green of the first world's ground.
+    bool isGrass(plat::Point p) const {
+        auto [r, g, b] = rgb(p);
+        return g > 120 && g > r + 20 && g > b + 40;
     }
     std::size_t count(const std::string& type) const {
         return static_cast<std::size_t>(std::count(events.begin(), events.end(), type));

@@ -16,6 +16,7 @@
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/TextFocus.h"
+#include "platform/sound/SdlSoundBackend.h"
 #include "platform/text/FontRegistry.h"
 
 namespace plat {
@@ -130,6 +131,7 @@ bool Application::init(const AppOptions& options) {
         return false;
     }
     _renderer = std::make_unique<Renderer>(_sdlRenderer);
+    TexturePage::setMainRenderer(_sdlRenderer);
     _aspect = double(h) / double(w);
     if (!_headless) {
         SDL_RendererInfo info;
@@ -144,9 +146,9 @@ bool Application::init(const AppOptions& options) {
     _stage = std::make_shared<Stage>(designW, designH);
     _touches = std::make_unique<TouchProcessor>(*_stage);
     fitViewport();
-    _enterFrameHandler = Clock::main().addFrameHandler(
-        [this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this, nullptr,
-        [this] { return _stage && hearsEnterFrame(*_stage); });
+    _enterFrameHandler =
+        Clock::main().addFrameHandler([this](double ms) { broadcastEnterFrame(ms / 1000.0); }, this, nullptr,
+                                      [this] { return _stage && hearsEnterFrame(*_stage); });
     if (!g_wakeEvent) {
         Uint32 type = SDL_RegisterEvents(1);
         if (type != Uint32(-1)) g_wakeEvent = type;
@@ -154,6 +156,19 @@ bool Application::init(const AppOptions& options) {
     setFrameLoopWaker(&Application::wake);
     _redrawRequested = true;
     _framesDrawn = _staleSkips = 0;
+    if (const char* s = std::getenv("QM_MEMORY_REPORT")) {
+        // Where memory goes, logged once after the given seconds (scripts/measure -r).
+        Clock::main().callLater(std::atof(s) * 1000, [] {
+            TexturePage::Totals t = TexturePage::totals();
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "Memory: %zu texture pages, %.1f MB of pixels in memory, %.1f MB of GPU copies; "
+                          "%.1f MB of decoded sound",
+                          t.pages, t.pixelBytes / 1048576.0, t.copyBytes / 1048576.0,
+                          SdlSoundBackend::decodedBytes() / 1048576.0);
+            Log::line(line);
+        });
+    }
     g_current = this;
     return true;
 }

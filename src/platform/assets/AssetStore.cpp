@@ -159,6 +159,7 @@ void AssetStore::addAtlas(const fs::path& description, Decoded& decoded) {
         if (!s) Log::line("AssetStore: cannot decode " + imagePath.string() + " again: " + error);
         return s;
     });
+    page->upload();
     if ((atlas.width && atlas.width != page->width()) || (atlas.height && atlas.height != page->height()))
         Log::line(where + atlas.image + " is " + std::to_string(page->width()) + "x" +
                   std::to_string(page->height()) + ", its description says " + std::to_string(atlas.width) +

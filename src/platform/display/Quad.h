@@ -38,7 +38,7 @@ class Quad : public DisplayObject {
     double _width, _height;
 
   private:
-    QuadColors _colors;
+    QuadColors _colors{};
 };
 
 using QuadPtr = std::shared_ptr<Quad>;

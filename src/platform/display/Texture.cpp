@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/Log.h"
+
 namespace plat {
 
 namespace {
@@ -20,7 +22,20 @@ std::uint64_t nextVersion() {
 }
 
 std::uint64_t g_pixelGeneration = 0;
+SDL_Renderer* g_mainRenderer = nullptr;
 }  // namespace
+
+void TexturePage::setMainRenderer(SDL_Renderer* renderer) {
+    g_mainRenderer = renderer;
+}
+
+void TexturePage::upload() {
+    // Software drawing keeps the pixels anyway: its copy can wait for the first draw.
+    SDL_RendererInfo info{};
+    if (g_mainRenderer && SDL_GetRendererInfo(g_mainRenderer, &info) == 0 &&
+        !(info.flags & SDL_RENDERER_SOFTWARE))
+        textureFor(g_mainRenderer);
+}
 
 std::uint64_t TexturePage::pixelGeneration() {
     return g_pixelGeneration;
@@ -65,6 +80,7 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!_surface && _reload) {
         // Pixels freed after an upload, wanted again: from now on they stay.
+        Log::line("TexturePage " + _name + ": pixels decoded again for another renderer");
         if (SDL_Surface* s = _reload()) {
             if (s->w == _width && s->h == _height && s->format->format == SDL_PIXELFORMAT_RGBA32)
                 _surface = s;
@@ -169,7 +185,18 @@ std::size_t TexturePage::pixelBytes() const {
     return _surface ? std::size_t(_surface->pitch) * _surface->h : 0;
 }
 
+TexturePage::Totals TexturePage::totals() {
+    Totals t;
+    for (const TexturePage* p : livePages()) {
+        ++t.pages;
+        t.pixelBytes += p->pixelBytes();
+        t.copyBytes += p->_copies.size() * std::size_t(p->_width) * p->_height * 4;
+    }
+    return t;
+}
+
 void TexturePage::forgetRenderer(SDL_Renderer* renderer) {
+    if (g_mainRenderer == renderer) g_mainRenderer = nullptr;
     for (TexturePage* p : livePages())
         std::erase_if(p->_copies, [&](const Copy& c) { return c.renderer == renderer; });
 }

@@ -56,8 +56,21 @@ class TexturePage {
     // Changes whenever the pixels do (and differs between pages): a key for derived copies.
     std::uint64_t version() const { return _version; }
 
+    // Memory of every live page: pixels held here, and GPU copies (as width x height x 4).
+    struct Totals {
+        std::size_t pages = 0, pixelBytes = 0, copyBytes = 0;
+    };
+    static Totals totals();
+
     // Changes whenever any page's pixels do (the frame loop redraws then).
     static std::uint64_t pixelGeneration();
+
+    // The renderer the frame loop draws with (set by the application): pages can be uploaded
+    // to it ahead of their first draw.
+    static void setMainRenderer(SDL_Renderer* renderer);
+    // Makes the main renderer's copy now (between frames), so pixels that go after an upload go
+    // at once. Does nothing without a main renderer or with a software one.
+    void upload();
 
     // A renderer is going away (SDL frees its textures with it): drop our handles on it.
     static void forgetRenderer(SDL_Renderer* renderer);

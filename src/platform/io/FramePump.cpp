@@ -2,7 +2,8 @@
 
 namespace plat {
 
-FramePump::FramePump(Clock& clock, std::function<void()> fn, const Trackable* life, std::function<bool()> busy)
+FramePump::FramePump(Clock& clock, std::function<void()> fn, const Trackable* life,
+                     std::function<bool()> busy)
     : _clock(clock), _fn(std::move(fn)), _busy(std::move(busy)), _life(life) {}
 
 FramePump::~FramePump() {

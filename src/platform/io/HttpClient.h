@@ -21,6 +21,8 @@ struct HttpOptions {
     std::size_t maxBytes = 8u << 20;  // body size cap
     long maxRedirects = 5;
     bool httpsOnly = false;  // refuse http, redirects included
+    // Trust only the certificates in this file instead of the system's (a test's own server).
+    std::string caBundle;
 };
 
 struct HttpResponse {

@@ -94,6 +94,14 @@ bool SdlSoundBackend::open() {
     return true;
 }
 
+std::size_t SdlSoundBackend::decodedBytes() {
+    SdlSoundBackend* self = g_active.load();
+    if (!self) return 0;
+    std::size_t n = 0;
+    for (auto& [id, chunk] : self->_chunks) n += chunk ? chunk->alen : 0;
+    return n;
+}
+
 void SdlSoundBackend::onChannelFinished(int channel) {
     SdlSoundBackend* self = g_active.load();
     if (!self || channel < 0 || channel >= static_cast<int>(self->_slots.size())) return;

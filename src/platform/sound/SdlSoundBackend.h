@@ -39,6 +39,9 @@ class SdlSoundBackend : public SoundBackend {
     bool isOpen() const { return _open; }
     const std::string& openError() const { return _openError; }
 
+    // Bytes of decoded samples held by the open backend (0 when none is open).
+    static std::size_t decodedBytes();
+
     // Blocks until the worker has decoded every requested file (tools and tests; the game never
     // waits). The notices still come with the next pump.
     void waitForLoads();

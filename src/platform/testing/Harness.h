@@ -14,9 +14,9 @@ namespace plat::testing {
 // main clock by one 60 Hz frame and draws it when anything drawn changed. Frames the loop skips
 // are drawn all the same and compared with the last one (AppOptions::checkSkippedFrames), so
 // captures are always of the current picture and a change the display list missed is caught:
-// each is logged, and the harness hands the count to the stale-frame handler when it ends. Touches and keys are injected in stage (design)
-// coordinates through the same paths as real input. Starts from a fresh clock, tween engine and
-// animation clock.
+// each is logged, and the harness hands the count to the stale-frame handler when it ends. Touches and keys
+// are injected in stage (design) coordinates through the same paths as real input. Starts from a fresh clock,
+// tween engine and animation clock.
 class Harness {
   public:
     static constexpr double FRAME_MS = 1000.0 / 60.0;

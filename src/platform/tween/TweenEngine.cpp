@@ -19,8 +19,8 @@ TweenEngine::~TweenEngine() {
 void TweenEngine::ensureHooked() {
     // Clock::reset() (tests) drops frame handlers, so check we are still on.
     if (_frameHandler && _clock.hasFrameHandler(_frameHandler)) return;
-    _frameHandler =
-        _clock.addFrameHandler([this](double) { update(); }, this, nullptr, [this] { return !_tweens.empty(); });
+    _frameHandler = _clock.addFrameHandler([this](double) { update(); }, this, nullptr,
+                                           [this] { return !_tweens.empty(); });
 }
 
 void TweenEngine::add(const std::shared_ptr<Tween>& t) {

@@ -77,7 +77,8 @@ TEST(FrameSkipTest, StillStageDrawsOnceMovingObjectEveryFrameRemovedChildOnceMor
 TEST(FrameSkipTest, ClipsTextPixelsOverlayAndWindowEachDrawWhenTheyChange) {
     Harness h(Harness::Options{200, 200, 200});
     std::vector<TexturePtr> frames;
-    for (std::uint32_t c : {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu}) frames.push_back(Texture::solid(20, 20, c));
+    for (std::uint32_t c : {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu})
+        frames.push_back(Texture::solid(20, 20, c));
     auto clip = h.stage().addChild(std::make_shared<MovieClip>(frames, 12));
     Juggler::main().add(clip.get());
     h.step();
@@ -196,9 +197,11 @@ TEST(FrameSkipTest, RealTimeLoopSleepsBetweenTimersAndWakesForOtherThreads) {
     app.shutdown();
     ASSERT_TRUE(app.init(o));
     std::atomic<bool> flag{false};
-    Clock::main().addFrameHandler([&](double) {
-        if (flag) app.exit();
-    }, nullptr, nullptr, [] { return false; });
+    Clock::main().addFrameHandler(
+        [&](double) {
+            if (flag) app.exit();
+        },
+        nullptr, nullptr, [] { return false; });
     std::thread other([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         flag = true;

@@ -20,8 +20,10 @@
 #include "platform/core/Clock.h"
 #include "platform/io/HttpClient.h"
 #include "platform/io/TempDir.h"
+#include "support/TlsTestServer.h"
 
 using namespace plat;
+using qmtest::closedPort;
 
 namespace {
 
@@ -119,76 +121,6 @@ class LoopbackServer {
     std::thread _thread;
 };
 
-// A port with nothing listening on it.
-int closedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(s);
-    return ntohs(addr.sin_port);
-}
-
-// Runs a program with its output thrown away; the pid, or -1.
-pid_t spawnQuiet(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    for (int fd : {1, 2}) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
-
-// openssl's test server on 127.0.0.1 with a certificate made for that address but signed by
-// nobody anyone trusts.
-class SelfSignedServer {
-  public:
-    SelfSignedServer() : _port(closedPort()) {
-        const std::string key = (_dir / "key.pem").string(), cert = (_dir / "cert.pem").string();
-        pid_t made =
-            spawnQuiet({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                        "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-                        "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-        int status = 0;
-        if (made < 0 || waitpid(made, &status, 0) != made || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return;
-        _pid = spawnQuiet({"openssl", "s_server", "-quiet", "-www", "-accept",
-                           "127.0.0.1:" + std::to_string(_port), "-cert", cert, "-key", key});
-        for (int i = 0; i < 250 && _pid > 0 && !_listening; ++i) {
-            int s = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            addr.sin_port = htons(static_cast<std::uint16_t>(_port));
-            _listening = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            close(s);
-            if (!_listening) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~SelfSignedServer() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    bool listening() const { return _listening; }
-    std::string url() const { return "https://127.0.0.1:" + std::to_string(_port) + "/"; }
-
-  private:
-    TempDir _dir;
-    int _port;
-    pid_t _pid = -1;
-    bool _listening = false;
-};
-
 struct HttpClientTest : ::testing::Test {
     void SetUp() override { Clock::main().reset(); }
     void TearDown() override { Clock::main().reset(); }
@@ -257,14 +189,32 @@ TEST_F(HttpClientTest, FailuresAreReportedNotReturnedAsSuccess) {
 }
 
 TEST_F(HttpClientTest, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
-    SelfSignedServer tls;
-    if (!tls.listening()) GTEST_SKIP() << "no openssl test server here";
-    auto r = fetch(tls.url());
+    qmtest::TlsTestServer tls;
+    ASSERT_TRUE(tls.listening()) << "openssl's test server did not start";
+    tls.respond("ok", "200 OK", "secret");
+    auto r = fetch(tls.url("/ok"));
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->ok);
     EXPECT_EQ(r->status, 0);
     EXPECT_NE(r->error.find("certificate"), std::string::npos) << r->error;
     EXPECT_TRUE(r->body.empty());
+}
+
+TEST_F(HttpClientTest, ATrustBundleNamesTheOnlyCertificatesAccepted) {
+    qmtest::TlsTestServer tls;
+    ASSERT_TRUE(tls.listening()) << "openssl's test server did not start";
+    tls.respond("ok", "200 OK", "hello over tls");
+    HttpOptions trusted;
+    trusted.caBundle = tls.certFile();
+    trusted.httpsOnly = true;
+    auto r = fetch(tls.url("/ok"), trusted);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_EQ(r->text(), "hello over tls");
+    // https only: the plain server is refused even with the same options.
+    r = fetch(server.url("/ok"), trusted);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->ok);
 }
 
 TEST_F(HttpClientTest, FollowsRedirectsWithinTheLimit) {

@@ -228,18 +228,9 @@ TEST_F(LevelSelectEditorTest, HeadlessPicture) {
     open(samplePath());
     screen->textInputSwitchButton()->trigger();  // the numbers shown
     app.h.advance(1500);
-    const auto dir = std::filesystem::path(QM_APP_DIR).parent_path() / "screens";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(app.h.capturePNG((dir / "map_editor.png").string()));
-
-    auto rgb = [&](plat::Point p) {
-        const std::uint32_t px = app.h.pixelAtStage(p.x, p.y);
-        return std::array<int, 3>{int(px >> 24), int((px >> 16) & 0xff), int((px >> 8) & 0xff)};
-    };
-    auto grass = [&](plat::Point p) {
-        auto [r, g, b] = rgb(p);
-        return g > 120 && g > r + 20 && g > b + 40;
-    };
+    ASSERT_TRUE(app.capture("map_editor.png"));
+    auto rgb = [&](plat::Point p) { return app.rgb(p); };
+    auto grass = [&](plat::Point p) { return app.isGrass(p); };
     auto blank = [&](plat::Point p) {
         auto [r, g, b] = rgb(p);
         return r + g + b < 30;

@@ -44,14 +44,14 @@ std::shared_ptr<LevelDataVO> blankLevel() {
 }
 
 const std::vector<std::string> kEveryPiece = {
-    "S1 I1 L2 T0 . F3",  //
+    "S1 I1 L2 T0 . F3",   //
     ". J1 H0! D2 X0 C0",  //
-    "L3! . . . . .",     //
-    ". . . . . .",       //
-    ". . . . . .",       //
-    ". . . . . .",       //
-    ". . . . . .",       //
-    "I0 . . . . L1",     //
+    "L3! . . . . .",      //
+    ". . . . . .",        //
+    ". . . . . .",        //
+    ". . . . . .",        //
+    ". . . . . .",        //
+    "I0 . . . . L1",      //
 };
 
 }  // namespace
@@ -78,7 +78,8 @@ TEST(BoardBaseScreen, AnAllBlankBoardHasNoViewsAndSnapshotsAsFortyEightBlankCell
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string& line = log.lines()[0];
     std::size_t items = 0;
-    for (std::size_t at = line.find("\"isLocked\":0},"); at != std::string::npos; at = line.find("\"isLocked\":0},", at + 1))
+    for (std::size_t at = line.find("\"isLocked\":0},"); at != std::string::npos;
+         at = line.find("\"isLocked\":0},", at + 1))
         ++items;
     EXPECT_EQ(items, 48u);
     EXPECT_EQ(line.rfind("{\"type\":8,\"rInd\":0,\"cInd\":0,\"rotM\":0,\"isLocked\":0},", 0), 0u) << line;
@@ -115,7 +116,8 @@ TEST(BoardBaseScreen, SnapshotRoundTripKeepsEveryCellsTypeRotationAndLock) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 6; ++c) {
             EXPECT_EQ(again->tileDatas[r][c]->type, snapshot->tileDatas[r][c]->type);
-            EXPECT_EQ(again->tileDatas[r][c]->rotationMultiplier, snapshot->tileDatas[r][c]->rotationMultiplier);
+            EXPECT_EQ(again->tileDatas[r][c]->rotationMultiplier,
+                      snapshot->tileDatas[r][c]->rotationMultiplier);
             EXPECT_EQ(again->tileDatas[r][c]->isLocked, snapshot->tileDatas[r][c]->isLocked);
         }
 }

@@ -26,6 +26,9 @@ class FishAnimList {
         int first;
         int last;
     };
+    static bool isMood(const std::string& mood) {
+        return mood == IDLE || mood == HAPPY || mood == AMAZED || mood == UNHUPPY || mood == SAD || mood == ANGRY;
+    }
     // The frames of a mood; an unknown mood gets the idle frames.
     static Range rangeOf(const std::string& mood) {
         if (mood == HAPPY) return {HAPPY_START, HAPPY_END};

@@ -80,24 +80,28 @@ void BoardBaseScreen::addContent(IAssetModel& assetModel) {
     };
     fillTileArrayHolder();
 
-    addChild(std::make_shared<plat::Quad>(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y, BACKDROP_COLOR));
+    addChild(
+        std::make_shared<plat::Quad>(GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y, BACKDROP_COLOR));
 
     const int world = parameterWorld().value_or(0);
     _bgContainer = addChild(std::make_shared<plat::Sprite>());
     _bgTile = _bgContainer->addChild(
         std::make_shared<plat::TiledImage>(_getTexture(tileTextureOf(world)), BOARD_WIDTH, BOARD_HEIGHT));
-    _bgOverlay = _bgContainer->addChild(centredImage(_getTexture(backgroundTextureOf(world)), BOARD_WIDTH, BOARD_HEIGHT));
+    _bgOverlay = _bgContainer->addChild(
+        centredImage(_getTexture(backgroundTextureOf(world)), BOARD_WIDTH, BOARD_HEIGHT));
     _vignette = _bgContainer->addChild(
         centredImage(_getTexture(AssetList::VIGNETTE), GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y));
     _vignette->setAlpha(0.3);
 
     _tileContainer = addChild(std::make_shared<plat::Sprite>());
     // Gives the layer its full size before any view is added (the play screen's layout reads it).
-    _tileBacking = _tileContainer->addChild(std::make_shared<plat::Quad>(BOARD_WIDTH, BOARD_HEIGHT, BACKDROP_COLOR));
+    _tileBacking =
+        _tileContainer->addChild(std::make_shared<plat::Quad>(BOARD_WIDTH, BOARD_HEIGHT, BACKDROP_COLOR));
     _tileBacking->setAlpha(0);
 
     _overPipeEffectContainer = addChild(std::make_shared<plat::Sprite>());
-    _freeze = _overPipeEffectContainer->addChild(centredImage(_getTexture(AssetList::ICE), BOARD_WIDTH, BOARD_HEIGHT));
+    _freeze = _overPipeEffectContainer->addChild(
+        centredImage(_getTexture(AssetList::ICE), BOARD_WIDTH, BOARD_HEIGHT));
     _freeze->setAlpha(0);
 }
 
@@ -109,7 +113,8 @@ void BoardBaseScreen::fillTileArrayHolder() {
 PipeBaseVC* BoardBaseScreen::pipeAt(int row, int column) const {
     if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= _tileHolder.size()) return nullptr;
     const auto& cells = _tileHolder[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)].get() : nullptr;
+    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)].get()
+                                                           : nullptr;
 }
 
 void BoardBaseScreen::createLevel(const LevelDataVO& levelData) {
@@ -157,7 +162,8 @@ void BoardBaseScreen::dispose() {
 PipeBaseVCPtr BoardBaseScreen::getNewPipeVCbyType(int type) {
     PipeBaseVCPtr view = type >= 0 ? PipeFactory::create(static_cast<unsigned>(type)) : nullptr;
     if (!view) {
-        plat::Log::line("Board: no pipe view for tile code " + std::to_string(type) + "; the cell stays empty");
+        plat::Log::line("Board: no pipe view for tile code " + std::to_string(type) +
+                        "; the cell stays empty");
         return nullptr;
     }
     view->isDragActive = true;
@@ -187,7 +193,10 @@ std::shared_ptr<LevelDataVO> BoardBaseScreen::getLevelData() {
                 tile->rotationMultiplier = view->currentRotation();
                 tile->isLocked = view->isLocked;
                 tile->filledDirections = view->filledDirections;
-                item = {{"type", tile->type}, {"rInd", r}, {"cInd", c}, {"rotM", tile->rotationMultiplier},
+                item = {{"type", tile->type},
+                        {"rInd", r},
+                        {"cInd", c},
+                        {"rotM", tile->rotationMultiplier},
                         {"isLocked", tile->isLocked}};
             } else {
                 item = {{"type", TileTypes::BLANK}, {"rInd", r}, {"cInd", c}, {"rotM", 0}, {"isLocked", 0}};

@@ -562,49 +562,77 @@ const std::vector<PauseMatrixCase> kPauseCases = {
     // Water count 4 at the pause: 5 at 15 s, 6 at 16 s acts.
     {"running", 90, kRun, [](auto& f) { f.advanceTo(4000); }, {"@16000 PipeEvent_fillPipe(1,0,U)"}},
     // Warned at 6 s; the next acting tick (9, at 19 s) still fills nothing: the failure.
-    {"warned", 90, {"S0", "I1", "F0"}, [](auto& f) { f.advanceTo(6500); },
+    {"warned",
+     90,
+     {"S0", "I1", "F0"},
+     [](auto& f) { f.advanceTo(6500); },
      {"@19000 GameEvent_LevelComplete(1)"}},
     // (1,0) reported under the popup; the resume's water step goes on with (2,0) at once.
-    {"quick_finish", 90, kSolved, [](auto& f) { f.advanceTo(700); },
-     {"@10700 PipeEvent_fillPipe(2,0,U)", "@11200 PipeEvent_fillPipe(3,0,U)", "@11700 PipeEvent_fillPipe(4,0,U)",
-      "@12200 GameEvent_LevelComplete(0)"}},
-    {"rush_replay", 10, kRun, [](auto& f) { f.advanceTo(10200); },
-     {"@20350 PipeEvent_cyanAnim(1,0,U)", "@20500 PipeEvent_cyanAnim(2,0,U)", "@20650 PipeEvent_fillPipe(3,0,U)"}},
-    {"rush_gap", 10, kRun, [](auto& f) { f.advanceTo(10500); },
-     {"@20650 PipeEvent_fillPipe(3,0,U)", "@20650 PipeEvent_cyanAnim(3,0,U)", "@21150 PipeEvent_fillPipe(4,0,U)"}},
-    {"rush_water", 10, kRun, [](auto& f) { f.advanceTo(11300); },
+    {"quick_finish",
+     90,
+     kSolved,
+     [](auto& f) { f.advanceTo(700); },
+     {"@10700 PipeEvent_fillPipe(2,0,U)", "@11200 PipeEvent_fillPipe(3,0,U)",
+      "@11700 PipeEvent_fillPipe(4,0,U)", "@12200 GameEvent_LevelComplete(0)"}},
+    {"rush_replay",
+     10,
+     kRun,
+     [](auto& f) { f.advanceTo(10200); },
+     {"@20350 PipeEvent_cyanAnim(1,0,U)", "@20500 PipeEvent_cyanAnim(2,0,U)",
+      "@20650 PipeEvent_fillPipe(3,0,U)"}},
+    {"rush_gap",
+     10,
+     kRun,
+     [](auto& f) { f.advanceTo(10500); },
+     {"@20650 PipeEvent_fillPipe(3,0,U)", "@20650 PipeEvent_cyanAnim(3,0,U)",
+      "@21150 PipeEvent_fillPipe(4,0,U)"}},
+    {"rush_water",
+     10,
+     kRun,
+     [](auto& f) { f.advanceTo(11300); },
      {"@21600 PipeEvent_fillPipe(5,0,U)", "@21600 PipeEvent_cyanAnim(5,0,U)"}},
     // One freeze tick and half of the next done: four more from the resume, a second apart.
-    {"freeze", 90, kRun,
+    {"freeze",
+     90,
+     kRun,
      [](auto& f) {
          f.advanceTo(4000);
          f.usePowerUp(PowerUpTypes::FREEZE);
          f.advance(1500);
      },
      {"@19500 PowerupEvent_Deactivated(0)", "@21000 PipeEvent_fillPipe(1,0,U)"}},
-    {"freeze_in_rush", 10, kRun,
+    {"freeze_in_rush",
+     10,
+     kRun,
      [](auto& f) {
          f.advanceTo(10200);
          f.usePowerUp(PowerUpTypes::FREEZE);
      },
-     {"@25200 PowerupEvent_Deactivated(0)", "@25300 PipeEvent_cyanAnim(1,0,U)", "@25450 PipeEvent_cyanAnim(2,0,U)"}},
-    {"time_during_freeze", 90, kRun,
+     {"@25200 PowerupEvent_Deactivated(0)", "@25300 PipeEvent_cyanAnim(1,0,U)",
+      "@25450 PipeEvent_cyanAnim(2,0,U)"}},
+    {"time_during_freeze",
+     90,
+     kRun,
      [](auto& f) {
          f.advanceTo(4000);
          f.usePowerUp(PowerUpTypes::FREEZE);
          f.advance(1000);
          f.usePowerUp(PowerUpTypes::ADDITIONAL_TIME);
      },
-     {"@17000 PipeEvent_fillPipe(1,0,U)", "@19000 PowerupEvent_Deactivated(0)", "@20000 PipeEvent_fillPipe(2,0,U)"}},
+     {"@17000 PipeEvent_fillPipe(1,0,U)", "@19000 PowerupEvent_Deactivated(0)",
+      "@20000 PipeEvent_fillPipe(2,0,U)"}},
     // Steps 2 and 1 still to empty, 200.1 ms and 500.1 ms after the resume; the water refills
     // from the start at the next acting tick.
-    {"undo_emptying", 90, kRun,
+    {"undo_emptying",
+     90,
+     kRun,
      [](auto& f) {
          f.advanceTo(13000);
          f.usePowerUp(PowerUpTypes::UNDO);
          f.advance(100);
      },
-     {"@23300.1 PipeEvent_EmptyPipe(2,0,U)", "@23600.1 PipeEvent_EmptyPipe(1,0,U)", "@26000 PipeEvent_fillPipe(1,0,U)"}},
+     {"@23300.1 PipeEvent_EmptyPipe(2,0,U)", "@23600.1 PipeEvent_EmptyPipe(1,0,U)",
+      "@26000 PipeEvent_fillPipe(1,0,U)"}},
     {"quick_finish_in_rush",
      10,
      {"S0", "I0", "I0", "I1", "F0"},
@@ -613,7 +641,8 @@ const std::vector<PauseMatrixCase> kPauseCases = {
          f.board->turn(3, 0);
          f.advance(200);
      },
-     {"@20400 PipeEvent_fillPipe(4,0,U)", "@20400 PipeEvent_cyanAnim(4,0,U)", "@20500 PipeEvent_cyanAnim(2,0,U)"}},
+     {"@20400 PipeEvent_fillPipe(4,0,U)", "@20400 PipeEvent_cyanAnim(4,0,U)",
+      "@20500 PipeEvent_cyanAnim(2,0,U)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(States, PauseMatrix, ::testing::ValuesIn(kPauseCases),
