@@ -213,3 +213,27 @@ TEST_F(RenderTest, BigMirroredImagesOneAfterAnotherAreAllDrawn) {
     EXPECT_EQ(rgb(h.pixel(40, 40)), 0xff0000u);
     EXPECT_EQ(rgb(h.pixel(120, 40)), 0xff0000u);
 }
+
+TEST_F(RenderTest, NeighbouringPiecesAtFractionalPlacesLeaveNoGapBetweenThem) {
+    // A panel drawn as touching pieces in a scaled parent (a popup's nine-slice background):
+    // every edge falls between pixels, and the pieces must still cover the strip without a seam.
+    auto tex = Texture::solid(8, 8, WHITE);
+    auto panel = std::make_shared<DisplayObjectContainer>();
+    panel->setScale(1.375);
+    panel->setPosition(3.3, 5.7);
+    for (int i = 0; i < 12; ++i) {
+        auto across = std::make_shared<Image>(tex);
+        across->setSize(8.3, 6.1);
+        across->setPosition(i * 8.3, 0);
+        auto down = std::make_shared<Image>(tex);
+        down->setSize(6.1, 8.3);
+        down->setPosition(0, 6.1 + i * 8.3);
+        panel->addChild(across);
+        panel->addChild(down);
+    }
+    h.stage().addChild(panel);
+    h.step();
+    for (int x = 5; x < 3.3 + 12 * 8.3 * 1.375 - 1; ++x) EXPECT_EQ(rgb(h.pixel(x, 10)), 0xffffffu) << "x " << x;
+    for (int y = 8; y < 5.7 + (6.1 + 12 * 8.3) * 1.375 - 1; ++y)
+        EXPECT_EQ(rgb(h.pixel(6, y)), 0xffffffu) << "y " << y;
+}
