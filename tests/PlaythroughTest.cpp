@@ -12,6 +12,7 @@
 
 #include "controls/IconButton.h"
 #include "controls/StateButton.h"
+#include "corvex/sound/SoundManager.h"
 #include "corvex/core/view/CorvexOverlay.h"
 #include "corvex/core/view/StandInButton.h"
 #include "corvex/core/view/StandInDialogVC.h"
@@ -21,6 +22,8 @@
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "modules/screenmanager/view/ScreenManager.h"
+#include "modules/sound/model/SoundList.h"
+#include "modules/sound/model/SoundModel.h"
 #include "modules/user/model/UserModel.h"
 #include "platform/text/TextField.h"
 #include "platform/io/TempDir.h"
@@ -175,6 +178,14 @@ struct Playthrough : ::testing::Test {
     IconButton* endButton(EndScreenVC& end, std::size_t index) {
         return index < end.buttonRow1().size() ? end.buttonRow1()[index].get() : nullptr;
     }
+    // Whether a music track of the sound table is playing now.
+    bool playing(const std::string& url) {
+        const SoundDataVO* e = game->context().injector().get<SoundModel>().entry(url);
+        if (!e) return false;
+        SoundManager& sounds = SoundManager::instance();
+        return e->isComplexSound ? sounds.isComplexSoundPlaying(e->soundId)
+                                 : e->soundManagerId >= 0 && sounds.isSimpleSoundPlaying(e->soundManagerId);
+    }
     int powerUpStock() {
         int total = 0;
         for (const auto& p : game->context().injector().get<PowerUpModel>().getPowerUps()) total += p->count;
@@ -212,6 +223,9 @@ TEST_F(Playthrough, FirstLevelSolvedOnScreenAndKeptOverARestart) {
     // PLAY: the intro the first time; the player skips it.
     finger->tapOn(*menu->playButton());
     ASSERT_TRUE(finger->waitFor([&] { return menu->isIntroRunning(); }, 1000));
+    // The intro's own music instead of the theme (headless files last a second).
+    EXPECT_TRUE(playing(SoundList::INTRO));
+    EXPECT_FALSE(playing(SoundList::MAIN_THEME));
     finger->wait(3000);
     finger->photo("03-intro");
     ASSERT_NE(menu->skipButton(), nullptr);
@@ -222,6 +236,7 @@ TEST_F(Playthrough, FirstLevelSolvedOnScreenAndKeptOverARestart) {
     ASSERT_TRUE(waterStopsAt(*map, 0, 0));
     finger->photo("04-world-map");
     EXPECT_TRUE(user().isIntroWatched());
+    EXPECT_TRUE(playing(SoundList::MAIN_THEME));  // back after the intro
 
     auto play = openLevel(*map, 0, 0, "05-level-start");
     ASSERT_NE(play, nullptr);
@@ -287,7 +302,10 @@ TEST_F(Playthrough, FirstLevelSolvedOnScreenAndKeptOverARestart) {
     dialogs.clear();
     finger->wait(3000);
     answerServiceDialogs(dialogs);
-    for (const auto& title : dialogs) EXPECT_NE(title, "Play Games");  // signed in last time
+    for (const auto& title : dialogs) {
+        EXPECT_NE(title, "Play Games");  // signed in last time
+        std::printf("Playthrough: the second start asked \"%s\"\n", title.c_str());
+    }
     menu = waitForMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(user().isIntroWatched());
