@@ -197,6 +197,13 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         }
     }
 
+    if (_software && upright) {
+        // The software blitter truncates a rectangle's corner and its size apart, which leaves a
+        // column between slices meeting at a fractional edge; edges on whole pixels meet exactly.
+        for (SDL_Vertex& p : v) p.position = {std::round(p.position.x), std::round(p.position.y)};
+        if (v[2].position.x <= v[0].position.x || v[2].position.y <= v[0].position.y) return;
+    }
+
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     for (int i = 0; i < 4; ++i)
         v[i].color = SDL_Color{channel(colors[i], 16), channel(colors[i], 8), channel(colors[i], 0), a};

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
@@ -212,4 +213,26 @@ TEST_F(RenderTest, BigMirroredImagesOneAfterAnotherAreAllDrawn) {
     h.step();
     EXPECT_EQ(rgb(h.pixel(40, 40)), 0xff0000u);
     EXPECT_EQ(rgb(h.pixel(120, 40)), 0xff0000u);
+}
+
+// Slices of one picture meet at fractional edges once scaled; no column of what lies below may
+// show between them.
+TEST_F(RenderTest, QuadsMeetingAtAFractionalEdgeLeaveNoGap) {
+    Stage& stage = h.stage();
+    stage.setColor(0x000000);
+    auto row = std::make_shared<Sprite>();
+    row->setScale(1.37);
+    row->setPosition(3.3, 5.6);
+    double x = 0;
+    for (double w : {13.4, 7.7, 21.9}) {
+        auto q = std::make_shared<Quad>(w, 30, 0xff0000);
+        q->setX(x);
+        row->addChild(q);
+        x += w;
+    }
+    stage.addChild(row);
+    h.step();
+    const int first = static_cast<int>(std::ceil(3.3)), last = static_cast<int>(3.3 + x * 1.37) - 1;
+    for (int px = first; px <= last; ++px) EXPECT_EQ(rgb(h.pixel(px, 20)), 0xff0000u) << px;
+    EXPECT_EQ(rgb(h.pixel(last + 2, 20)), 0x000000u);
 }
