@@ -277,15 +277,7 @@ void MainMenuVC::onMoreGames(plat::Event&) {
 }
 
 WallPostDataVO MainMenuVC::feedPost() {
-    WallPostDataVO post;
-    post.title = CorvexConfig::FACEBOOK_POST_TITLE;
-    post.info = CorvexConfig::FACEBOOK_POST_INFO;
-    post.result = CorvexConfig::FACEBOOK_POST_RESULT;
-    post.message = CorvexConfig::FACEBOOK_MESSAGE;
-    post.caption = CorvexConfig::FACEBOOK_CAPTION;
-    post.navigateUrlLink = CorvexConfig::facebookClickLink();
-    post.imageLink = CorvexConfig::FACEBOOK_IMAGE_LINK;
-    return post;
+    return CorvexConfig::gameWallPost();
 }
 
 std::string MainMenuVC::tweetText() {

@@ -53,15 +53,7 @@ void PopupLevelStartMed::onPowerupClicked(plat::ValueEvent<int>& e) {
 }
 
 WallPostDataVO PopupLevelStartMed::wallPost() {
-    WallPostDataVO post;
-    post.title = CorvexConfig::FACEBOOK_POST_TITLE;
-    post.info = CorvexConfig::FACEBOOK_POST_INFO;
-    post.result = CorvexConfig::FACEBOOK_POST_RESULT;
-    post.message = CorvexConfig::FACEBOOK_MESSAGE;
-    post.caption = CorvexConfig::FACEBOOK_CAPTION;
-    post.navigateUrlLink = CorvexConfig::facebookClickLink();
-    post.imageLink = CorvexConfig::FACEBOOK_IMAGE_LINK;
-    return post;
+    return CorvexConfig::gameWallPost();
 }
 
 void PopupLevelStartMed::onFacebookClicked(plat::Event&) {
