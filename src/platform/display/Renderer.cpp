@@ -197,13 +197,6 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         }
     }
 
-    if (_software && upright) {
-        // The software blitter truncates a rectangle's corner and its size apart, which leaves a
-        // column between slices meeting at a fractional edge; edges on whole pixels meet exactly.
-        for (SDL_Vertex& p : v) p.position = {std::round(p.position.x), std::round(p.position.y)};
-        if (v[2].position.x <= v[0].position.x || v[2].position.y <= v[0].position.y) return;
-    }
-
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     for (int i = 0; i < 4; ++i)
         v[i].color = SDL_Color{channel(colors[i], 16), channel(colors[i], 8), channel(colors[i], 0), a};
@@ -220,6 +213,20 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
         v[1].tex_coord = {u1, v0};
         v[2].tex_coord = {u1, v1};
         v[3].tex_coord = {u0, v1};
+    }
+    if (_software && upright) {
+        // SDL's software path cuts an upright quad's place and its size to whole pixels each on
+        // its own, which leaves a pixel uncovered between neighbours at some fractional places.
+        // Both edges cut down the same way, neighbours share their edge exactly.
+        const float x0 = std::floor(v[0].position.x), x1 = std::floor(v[2].position.x);
+        const float y0 = std::floor(v[0].position.y), y1 = std::floor(v[2].position.y);
+        if (x1 > x0 && y1 > y0) {
+            v[0].position = {x0, y0};
+            v[1].position = {x1, y0};
+            v[2].position = {x1, y1};
+            v[3].position = {x0, y1};
+            area = Rectangle{x0, y0, x1 - x0, y1 - y0};
+        }
     }
     // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
     // clipped, stretched rectangle to whole texels, which loses small sources altogether.

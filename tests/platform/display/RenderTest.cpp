@@ -2,7 +2,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
@@ -215,24 +214,25 @@ TEST_F(RenderTest, BigMirroredImagesOneAfterAnotherAreAllDrawn) {
     EXPECT_EQ(rgb(h.pixel(120, 40)), 0xff0000u);
 }
 
-// Slices of one picture meet at fractional edges once scaled; no column of what lies below may
-// show between them.
-TEST_F(RenderTest, QuadsMeetingAtAFractionalEdgeLeaveNoGap) {
-    Stage& stage = h.stage();
-    stage.setColor(0x000000);
-    auto row = std::make_shared<Sprite>();
-    row->setScale(1.37);
-    row->setPosition(3.3, 5.6);
-    double x = 0;
-    for (double w : {13.4, 7.7, 21.9}) {
-        auto q = std::make_shared<Quad>(w, 30, 0xff0000);
-        q->setX(x);
-        row->addChild(q);
-        x += w;
-    }
-    stage.addChild(row);
+TEST_F(RenderTest, NeighboursAtFractionalPlacesLeaveNoPixelBetweenThem) {
+    // A scaled row and column of tiles, as a board drawn below its size: every edge between two
+    // tiles lies somewhere inside a pixel.
+    h.stage().setColor(0x000000);
+    auto board = std::make_shared<Sprite>();
+    board->setPosition(3.5, 2.25);
+    board->setScale(0.979);
+    auto tex = Texture::solid(40, 40, WHITE);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 7; ++j) {
+            auto tile = std::make_shared<Image>(tex);
+            tile->setPosition(j * 24.4, i * 40.0);
+            tile->setScaleX(0.61);
+            board->addChild(tile);
+        }
+    h.stage().addChild(board);
     h.step();
-    const int first = static_cast<int>(std::ceil(3.3)), last = static_cast<int>(3.3 + x * 1.37) - 1;
-    for (int px = first; px <= last; ++px) EXPECT_EQ(rgb(h.pixel(px, 20)), 0xff0000u) << px;
-    EXPECT_EQ(rgb(h.pixel(last + 2, 20)), 0x000000u);
+    const auto frame = h.frame();
+    // The tiles span x 3.5..170.7 and y 2.25..158.9: every pixel wholly inside is white.
+    for (int x = 4; x < 170; ++x) EXPECT_EQ(rgb(frame.at(x, 60)), 0xffffffu) << "x " << x;
+    for (int y = 3; y < 158; ++y) EXPECT_EQ(rgb(frame.at(60, y)), 0xffffffu) << "y " << y;
 }
