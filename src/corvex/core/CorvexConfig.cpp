@@ -97,16 +97,6 @@ void CorvexConfig::updateDerived() {
     TWITTER_POST_ANDROID = FACEBOOK_POST_INFO + " Tolvane! " + FACEBOOK_CLICK_LINK_ANDROID;
 }
 
-WallPostDataVO CorvexConfig::gameWallPost() {
-    return {.title = FACEBOOK_POST_TITLE,
-            .info = FACEBOOK_POST_INFO,
-            .result = FACEBOOK_POST_RESULT,
-            .caption = FACEBOOK_CAPTION,
-            .message = FACEBOOK_MESSAGE,
-            .navigateUrlLink = facebookClickLink(),
-            .imageLink = FACEBOOK_IMAGE_LINK};
-}
-
 const std::string& CorvexConfig::byPlatform(const std::string& android, const std::string& ios) {
     return platform == PlatformList::ANDROID ? android : ios;
 }

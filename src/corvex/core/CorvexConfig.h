@@ -6,7 +6,6 @@
 
 #include "corvex/core/PlatformList.h"
 #include "corvex/core/config/LocationDataVO.h"
-#include "corvex/social/WallPostDataVO.h"
 
 namespace qm {
 
@@ -107,8 +106,6 @@ class CorvexConfig {
     static const std::string& facebookClickLink() {
         return byPlatform(FACEBOOK_CLICK_LINK_ANDROID, FACEBOOK_CLICK_LINK_IOS);
     }
-    // The game's own feed post, every field from the share settings.
-    static WallPostDataVO gameWallPost();
     // "android" takes the first, any other platform the second.
     static const std::string& byPlatform(const std::string& android, const std::string& ios);
 

@@ -16,6 +16,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/TiledImage.h"
 #include "screens/FishLoop.h"
+#include "screens/GamePost.h"
 
 namespace qm {
 
@@ -277,7 +278,7 @@ void MainMenuVC::onMoreGames(plat::Event&) {
 }
 
 WallPostDataVO MainMenuVC::feedPost() {
-    return CorvexConfig::gameWallPost();
+    return GamePost::make();
 }
 
 std::string MainMenuVC::tweetText() {
