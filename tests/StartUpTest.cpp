@@ -2,6 +2,7 @@
 
 #include "platform/text/FontRegistry.h"
 #include "screens/circletransition/view/CircleTransitionVC.h"
+#include "screens/leveldesign/view/LevelDesignMenuVC.h"
 #include "screens/mainmenu/view/MainMenuVC.h"
 
 #include <algorithm>
@@ -399,6 +400,28 @@ TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
     harness = std::make_unique<plat::testing::Harness>(options);
     doc = std::make_unique<QuillmereMainFull>(harness->app(), &StartUpTest::standIns);
     EXPECT_EQ(context().injector().get<UserModel>().sessionCounter(), 2);
+}
+
+TEST_F(StartUpTest, TheLevelDesignScreenIsReachedByItsNameOnly) {
+    launch();
+    harness->advance(100);
+    ASSERT_TRUE(context().injector().get<ScreenManagerModel>().isRegistered(ScreenList::LEVEL_DESIGN_MENU));
+    ScreenChangeEvent open(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::LEVEL_DESIGN_MENU,
+                           "ScreenTransition_Instant");
+    context().dispatch(open);
+    harness->advance(100);
+    auto design = std::dynamic_pointer_cast<LevelDesignMenuVC>(manager().currentScreen());
+    ASSERT_NE(design, nullptr);
+    EXPECT_TRUE(GameConfig::isEditorMode);
+    // The shipped file's first level of world 1 stands on the board.
+    int pieces = 0;
+    for (const auto& row : design->tileHolder())
+        for (const auto& cell : row) pieces += cell != nullptr;
+    EXPECT_GT(pieces, 0);
+    design->button("Close")->trigger();
+    harness->advance(1500);
+    EXPECT_NE(std::dynamic_pointer_cast<MainMenuVC>(manager().currentScreen()), nullptr);
+    EXPECT_FALSE(design->onStage());
 }
 
 TEST_F(StartUpTest, VersionComesFromTheBuild) {
