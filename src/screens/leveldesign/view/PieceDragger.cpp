@@ -78,6 +78,8 @@ void PieceDragger::endBoardDrag() {
 void PieceDragger::drop() {
     PipeBaseVCPtr piece = std::move(_dragged);
     _dragged.reset();
+    // The board was cleared under the finger (its screen went): nothing is left to drop.
+    if (piece->parent() != _board.layer) return;
     const std::optional<Cell> cell = _board.cellAt({piece->x(), piece->y()});
     PipeBaseVCPtr* target = cell ? slot(*cell) : nullptr;
     if (!target || *target) {

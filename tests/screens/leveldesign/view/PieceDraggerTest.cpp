@@ -205,6 +205,18 @@ TEST_F(PieceDraggerTest, TheBoardsRightEdgeIsOffTheBoard) {
     EXPECT_EQ(drops, 1);
 }
 
+TEST_F(PieceDraggerTest, APieceClearedFromTheBoardMidDragIsNotDropped) {
+    const plat::Point from = onStage(*catalogue->pieces()[2]);
+    f.touch->begin(from.x, from.y);
+    f.touch->move(from.x + 300, from.y);
+    ASSERT_TRUE(dragger.dragged());
+    f.board->removeChildren(true);  // the board is cleared, as when its screen goes
+    f.touch->end(cellOnStage(3, 3).x, cellOnStage(3, 3).y);
+    EXPECT_FALSE(grid[3][3]);
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(dragger.dragged(), nullptr);
+}
+
 TEST_F(PieceDraggerTest, TheCatalogueCanHideWhileTouched) {
     hideCatalogue = true;
     const plat::Point at = onStage(*catalogue->pieces()[2]);
