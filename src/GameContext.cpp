@@ -18,6 +18,7 @@
 #include "screens/circletransition/controller/BootstrapCircleTransition.h"
 #include "screens/endscreen/controller/BootstrapEndScreen.h"
 #include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
+#include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
 #include "screens/mainmenu/controller/BootstrapMainMenu.h"
 #include "screens/playscreen/controller/BootstrapPlayScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
@@ -27,6 +28,7 @@
 #include "screens/popups/levelstart/controller/BootstrapLevelStartPopup.h"
 #include "screens/popups/pause/controller/BootStrapPausePopup.h"
 #include "screens/popups/skiplevel/controller/BootStrapSkipLevelPopup.h"
+#include "screens/popups/unlockworld/controller/BootstrapUnlockWorldPopup.h"
 #include "screens/popups/wheeloffortune/controller/BootstrapWheelOfFortunePopup.h"
 
 namespace qm {
@@ -81,8 +83,8 @@ const std::vector<GameContext::StartupStep>& GameContext::startupSteps() {
         {"BootStrapPausePopup", step<BootStrapPausePopup>("BootStrapPausePopup")},
         {"BootstrapLevelStartPopup", step<BootstrapLevelStartPopup>("BootstrapLevelStartPopup")},
         {"BootstrapBuyPowerupPopup", step<BootstrapBuyPowerupPopup>("BootstrapBuyPowerupPopup")},
-        {"BootstrapUnlockWorldPopup", nullptr},
-        {"BootstrapLevelSelectScreen", nullptr},
+        {"BootstrapUnlockWorldPopup", step<BootstrapUnlockWorldPopup>("BootstrapUnlockWorldPopup")},
+        {"BootstrapLevelSelectScreen", step<BootstrapLevelSelectScreen>("BootstrapLevelSelectScreen")},
         {"BootstrapUser", step<BootstrapUser>("BootstrapUser")},
         {"BootstrapWheelOfFortunePopup", step<BootstrapWheelOfFortunePopup>("BootstrapWheelOfFortunePopup")},
         {"BootstrapParticle", step<BootstrapParticle>("BootstrapParticle")},

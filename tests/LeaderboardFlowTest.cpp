@@ -145,14 +145,14 @@ TEST_F(LeaderboardFlowTest, OnTheLocalStandInThePlayerSignsInAndSeesTheirScore) 
     frames();
     ASSERT_TRUE(APIManager::isInitialized);
     // The automatic sign-in asks the player.
-    auto* dialog = dynamic_cast<StandInDialogVC*>(
-        CorvexOverlay::layer().numChildren() ? CorvexOverlay::layer().getChildAt(0).get() : nullptr);
+    ASSERT_EQ(CorvexOverlay::layer().numChildren(), 1);
+    auto dialog = std::dynamic_pointer_cast<StandInDialogVC>(CorvexOverlay::layer().getChildAt(0));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title(), "Play Games");
     ASSERT_NE(dialog->button("OK"), nullptr);
     dialog->button("OK")->trigger();
     frames();
-    EXPECT_FALSE(CorvexOverlay::isShowing(dialog));
+    EXPECT_FALSE(CorvexOverlay::isShowing(dialog.get()));
     EXPECT_TRUE(APIManager::instance().gameServiceManager().checkSignedIn());
     // Tapped while signed in: the board opens showing the submitted total.
     levelEnds();

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "modules/level/model/TileTypes.h"
+
 namespace qm {
 
 namespace {
@@ -14,7 +16,8 @@ std::string outside(const std::string& where, const char* what, long long value,
 }  // namespace
 
 std::string LevelFileCheck::refusal(const WorldModelDataVO& data) {
-    return worldsRefusal(data);
+    std::string why = worldsRefusal(data);
+    return why.empty() ? pathRefusal(data) : why;
 }
 
 std::string LevelFileCheck::worldsRefusal(const WorldModelDataVO& data) {
@@ -42,6 +45,44 @@ std::string LevelFileCheck::worldsRefusal(const WorldModelDataVO& data) {
                        ".levels[" + std::to_string(it->second) + "]";
             if (level.worldId >= worlds.size()) return outside(at, "worldId", level.worldId, worlds.size());
         }
+    }
+    return {};
+}
+
+namespace {
+
+constexpr long long MAP_ROWS = 49;
+constexpr long long MAP_COLUMNS = 6;
+
+bool isMapPiece(unsigned type) {
+    return type <= TileTypes::PIPE_WORLD_UNLOCK && type != TileTypes::BLANK;
+}
+
+const WorldDataVO* worldWithId(const WorldModelDataVO& data, long long id) {
+    for (const auto& world : data.allWorlds)
+        if (world && static_cast<long long>(world->id) == id) return world.get();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string LevelFileCheck::pathRefusal(const WorldModelDataVO& data) {
+    if (!data.levelSelect) return {};
+    const auto& entries = data.levelSelect->sortedPipes;
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+        const std::string where = "levelSelectPipes[" + std::to_string(p) + "]";
+        if (!entries[p]) return where + ": missing";
+        const LevelSelectTileDataVO& e = *entries[p];
+        if (e.rowIndex < 0 || e.rowIndex >= MAP_ROWS) return outside(where, "rInd", e.rowIndex, MAP_ROWS);
+        if (e.columnIndex < 0 || e.columnIndex >= MAP_COLUMNS)
+            return outside(where, "cInd", e.columnIndex, MAP_COLUMNS);
+        if (!isMapPiece(e.type)) return where + ": type " + std::to_string(e.type) + " has no piece on the map";
+        if (e.type != TileTypes::PIPE_LEVEL && e.type != TileTypes::PIPE_WORLD_UNLOCK) continue;
+        const WorldDataVO* world = worldWithId(data, e.worldId);
+        if (!world) return where + ": worldId " + std::to_string(e.worldId) + " is none of the worlds";
+        const auto levels = static_cast<long long>(world->levels.size());
+        if (e.type == TileTypes::PIPE_LEVEL && (e.levelId < 0 || e.levelId >= levels))
+            return outside(where, "levelId", e.levelId, world->levels.size());
     }
     return {};
 }

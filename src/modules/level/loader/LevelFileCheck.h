@@ -19,6 +19,11 @@ class LevelFileCheck {
     // Worlds: at least one; ids 0 to count - 1, each once. Levels: at least one per world; ids
     // 0 to the world's level count - 1, each once per world; worldId one of the worlds.
     static std::string worldsRefusal(const WorldModelDataVO& data);
+
+    // The map's path: every entry in a cell of the 6 x 49 map and of a kind the map can show
+    // (codes 0 to 7 and 9 to 11); a level node names a level of the worlds, a gate one of the
+    // worlds.
+    static std::string pathRefusal(const WorldModelDataVO& data);
 };
 
 }  // namespace qm

@@ -19,6 +19,7 @@
 #include "screens/popups/levelstart/view/PopupLevelStartVC.h"
 #include "screens/popups/pause/view/PopupPauseVC.h"
 #include "screens/popups/skiplevel/view/PopupSkipLevelVC.h"
+#include "screens/popups/unlockworld/view/PopupUnlockWorldVC.h"
 #include "screens/popups/wheeloffortune/view/PopupWheelOfFortuneVC.h"
 
 namespace qm {
@@ -77,6 +78,7 @@ const std::map<std::string, PopupFactory>& popupTable() {
         {ScreenManagerModel::BUY_POWERUP, buyPowerupPopup},
         {ScreenManagerModel::SKIP_LEVEL, withoutRecord<PopupSkipLevelVC>()},
         {ScreenManagerModel::WHEEL_OF_FORTUNE, withoutRecord<PopupWheelOfFortuneVC>()},
+        {ScreenManagerModel::UNLOCK_WORLD, withRecord<PopupUnlockWorldVC, PopupUnlockWorldDataVO>()},
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include "platform/input/TouchEvent.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/TiledImage.h"
+#include "screens/FishLoop.h"
 
 namespace qm {
 
@@ -39,8 +40,6 @@ const LogoPart LOGO_PARTS[] = {
 };
 // The fourth word's shadow ends last: its end brings in the controls.
 constexpr std::size_t LAST_SHADOW = 3;
-constexpr double FISH_LAST_FRAME = 59;
-constexpr double FISH_FRAMES_PER_SECOND = 20;
 
 double bottomOf(const plat::DisplayObject& object, const plat::DisplayObject* space) {
     plat::Rectangle b = object.getBounds(space);
@@ -189,13 +188,7 @@ void MainMenuVC::layout() {
 }
 
 void MainMenuVC::startFishLoop() {
-    if (!_fish || isDisposed()) return;
-    _fish->setCurrentFrame(0);
-    plat::TweenVars loop;
-    loop.frame = FISH_LAST_FRAME;
-    loop.ease = plat::ease::linear;
-    loop.onComplete = [this] { startFishLoop(); };
-    tweens().to(_fish.get(), FISH_LAST_FRAME / FISH_FRAMES_PER_SECOND, std::move(loop));
+    if (!isDisposed()) FishLoop::start(_fish);
 }
 
 void MainMenuVC::didEnterScene() {

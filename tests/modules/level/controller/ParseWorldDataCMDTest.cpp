@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "modules/level/controller/events/DataEvent.h"
 #include "modules/level/loader/AppFileReader.h"
 #include "modules/level/loader/ConfigDataLoader.h"
+#include "modules/level/loader/LevelFileCheck.h"
 #include "modules/level/model/WorldModel.h"
 #include "support/EngineHarness.h"
 
@@ -290,6 +293,68 @@ TEST_F(LevelFileCommand, AFileWithoutUsableWorldsIsRefusedBeforeTheTakeOver) {
     reader->reads[read].done(validFile().dump());
     EXPECT_EQ(worlds().worldModelData()->allWorlds.size(), 2u);
     EXPECT_EQ(worlds().worldModelData()->version, 1);
+}
+
+TEST_F(LevelFileCommand, APathThatDoesNotFitTheMapOrTheWorldsIsRefusedBeforeTheTakeOver) {
+    auto entry = [](json& f, int p) -> json& { return f["levelSelectPipes"][p]; };
+    const Malformed cases[] = {
+        {"row_off_the_map", [&](json& f) { entry(f, 4)["rInd"] = 49; }, "levelSelectPipes[4]: rInd 49 is outside 0 to 48"},
+        {"column_off_the_map", [&](json& f) { entry(f, 5)["cInd"] = 6; },
+         "levelSelectPipes[5]: cInd 6 is outside 0 to 5"},
+        {"blank", [&](json& f) { entry(f, 6)["type"] = 8; }, "levelSelectPipes[6]: type 8 has no piece on the map"},
+        {"coin_pipe", [&](json& f) { entry(f, 6)["type"] = 12; },
+         "levelSelectPipes[6]: type 12 has no piece on the map"},
+        {"level_of_a_missing_world",
+         [&](json& f) {
+             entry(f, 7)["type"] = 10;
+             entry(f, 7)["worldId"] = 2;
+         },
+         "levelSelectPipes[7]: worldId 2 is none of the worlds"},
+        {"level_past_its_world",
+         [&](json& f) {
+             entry(f, 7)["type"] = 10;
+             entry(f, 7)["worldId"] = 1;
+             entry(f, 7)["levelId"] = 1;
+         },
+         "levelSelectPipes[7]: levelId 1 is outside 0 to 0"},
+        {"gate_of_a_missing_world",
+         [&](json& f) {
+             entry(f, 8)["type"] = 11;
+             entry(f, 8)["worldId"] = 3;
+         },
+         "levelSelectPipes[8]: worldId 3 is none of the worlds"},
+    };
+    std::size_t read = 0;
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Log::Capture log;
+        auto held = std::make_shared<WorldModelDataVO>();
+        worlds().init(held);
+        json file = validFile();
+        c.spoil(file);
+        ASSERT_EQ(reader->reads.size(), read + 1);
+        reader->reads[read++].done(file.dump());
+        EXPECT_EQ(worlds().worldModelData(), held);
+        EXPECT_TRUE(log.contains("worldJsonLoadError: " + ParseWorldDataCMD::fileNamed("worldDatas.json") +
+                                 " was refused, nothing was taken over: " + c.reason))
+            << ::testing::PrintToString(log.lines());
+    }
+    // Level nodes and gates that name their worlds pass, and so does the shipped file.
+    worlds().init(worlds().worldModelData());
+    json good = validFile();
+    entry(good, 7)["type"] = 10;
+    entry(good, 7)["worldId"] = 1;
+    entry(good, 8)["type"] = 11;
+    entry(good, 8)["worldId"] = 1;
+    reader->reads[read].done(good.dump());
+    EXPECT_EQ(worlds().worldModelData()->version, 1);
+    std::ifstream shipped(std::string(QM_SOURCE_DIR) + "/content/worldDatas.json");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string error;
+    auto data = ParseWorldDataCMD::parse(text.str(), error);
+    ASSERT_NE(data, nullptr) << error;
+    EXPECT_EQ(LevelFileCheck::refusal(*data), "");
 }
 
 TEST_F(LevelFileCommand, LoaderServesInOrderDropsTheRestOnAnErrorAndSurvivesAThrowingCallback) {
