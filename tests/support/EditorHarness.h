@@ -30,10 +30,8 @@
 #include "platform/support/TestFonts.h"
 #include "platform/testing/Harness.h"
 #include "platform/tween/TweenEngine.h"
-#include "modules/screenmanager/controller/events/ScreenRegisterEvent.h"
-#include "modules/screenmanager/model/ScreenList.h"
 #include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
-#include "screens/levelselect/controller/LevelSelectEditorMed.h"
+#include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "support/PipeTestSupport.h"
@@ -65,10 +63,7 @@ struct EditorHarness {
         commands.execute<BootstrapAlertPopup>();
         commands.execute<BootstrapConfirmationPopup>();
         commands.execute<BootstrapLevelDesignMenu>();
-        context->mediatorMap().mapView<LevelSelectEditorVC, LevelSelectEditorMed>();
-        ScreenRegisterEvent editor(ScreenRegisterEvent::SCREEN_REGISTER, ScreenList::LEVEL_SELECT_EDITOR,
-                                   screenClassOf<LevelSelectEditorVC>());
-        dispatch(editor);
+        commands.execute<BootstrapLevelSelectScreen>();
         commands.unmapEvent<ParseWorldDataCMD>(DataEvent::PARSE_WORLD_DATA);
         manager().setDisplay(root);
         setWorlds(std::make_shared<WorldModelDataVO>());
@@ -103,8 +98,9 @@ struct EditorHarness {
     // Notes each bus event of these types, in order.
     void record(const std::vector<std::string>& types) {
         for (const std::string& type : types)
-            context->eventDispatcher().addEventListener(type, plat::ListenerKey::named(this, type),
-                                                        [this](plat::Event& e) { events.push_back(e.type()); });
+            context->eventDispatcher().addEventListener(
+                type, plat::ListenerKey::named(this, type),
+                [this](plat::Event& e) { events.push_back(e.type()); });
     }
     // Writes the last frame to build/screens/<name>.
     bool capture(const std::string& name) {
