@@ -118,6 +118,25 @@ struct EditorHarness {
         auto [r, g, b] = rgb(p);
         return g > 120 && g > r + 20 && g > b + 40;
     }
+    // The near-white pixels of the last frame along one row of the stage: text drawn there.
+    int whiteAlong(double y, double x0, double x1) const {
+        int n = 0;
+        for (double x = x0; x < x1; ++x) {
+            auto [r, g, b] = rgb({x, y});
+            n += r > 220 && g > 220 && b > 220;
+        }
+        return n;
+    }
+    // The dialogs' blue panel.
+    bool isPanelBlue(plat::Point p) const {
+        auto [r, g, b] = rgb(p);
+        return b > 150 && b > r + 80 && b > g + 40;
+    }
+    // The dialogs' cream buttons.
+    bool isCream(plat::Point p) const {
+        auto [r, g, b] = rgb(p);
+        return r > 200 && g > 180 && b > 130;
+    }
     std::size_t count(const std::string& type) const {
         return static_cast<std::size_t>(std::count(events.begin(), events.end(), type));
     }

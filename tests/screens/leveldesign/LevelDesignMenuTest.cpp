@@ -116,7 +116,8 @@ TEST_F(LevelDesignMenuTest, OnEntryTheFirstLevelShowsOnTheScaledBoardInEditorMod
     // Every piece of the screen, the catalogue's too, has the editor's mediator.
     auto& mediators = app.context->mediatorMap();
     EXPECT_TRUE(dynamic_cast<PipeDesignMed*>(mediators.retrieveMediator(*screen->pipeAt(0, 0))));
-    EXPECT_TRUE(dynamic_cast<PipeDesignMed*>(mediators.retrieveMediator(*screen->tileCatalog()->pieces()[0])));
+    EXPECT_TRUE(
+        dynamic_cast<PipeDesignMed*>(mediators.retrieveMediator(*screen->tileCatalog()->pieces()[0])));
     // Loading the level hands the engine nothing.
     EXPECT_EQ(app.count(GameEngineEvent::UPDATE_LEVEL_DATA), 0u);
 
@@ -398,7 +399,8 @@ TEST_F(LevelDesignMenuTest, HeadlessPicture) {
     for (plat::Point outside : {plat::Point{188, 439}, plat::Point{666, 439}, plat::Point{400, 639}})
         EXPECT_TRUE(backdrop(outside)) << outside.x << "," << outside.y;
     // The level's pieces and the one pulled out of the catalogue stand on it.
-    for (auto [row, column] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 0}, std::pair{4, 5}, std::pair{5, 3}}) {
+    for (auto [row, column] :
+         {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 0}, std::pair{4, 5}, std::pair{5, 3}}) {
         const plat::Point at = cellOnStage(row, column);
         EXPECT_FALSE(grass(at) || backdrop(at)) << "piece at " << row << "," << column;
     }
@@ -416,6 +418,26 @@ TEST_F(LevelDesignMenuTest, HeadlessPicture) {
     auto [r, g, b] = rgb({700, 760});
     EXPECT_TRUE(r > 180 && g < 80 && b < 80) << r << "," << g << "," << b;
     EXPECT_TRUE(backdrop({360, 1000}));
+}
+
+TEST_F(LevelDesignMenuTest, HeadlessPictureOfTheDeleteQuestion) {
+    open(2);
+    press("Delete");
+    app.h.advance(1500);
+    ASSERT_TRUE(app.capture("level_design_delete.png"));
+    // The blue dialog in the middle with its header, question and two cream buttons.
+    EXPECT_TRUE(app.isPanelBlue({360, 450}));
+    EXPECT_TRUE(app.isPanelBlue({130, 800}));
+    EXPECT_GT(app.whiteAlong(503, 150, 570), 10) << "the header";
+    EXPECT_GT(app.whiteAlong(600, 150, 570), 10) << "the question";
+    EXPECT_EQ(app.whiteAlong(550, 150, 570), 0) << "nothing between them";
+    EXPECT_TRUE(app.isCream({270, 690}));
+    EXPECT_TRUE(app.isCream({447, 690}));
+    // The screen dimmed behind it: the board's grass above it, the backdrop below.
+    auto [r, g, b] = app.rgb({620, 200});
+    EXPECT_TRUE(g > r + 20 && g > b + 20 && g < 150) << r << "," << g << "," << b;
+    auto [br, bg, bb] = app.rgb({360, 1000});
+    EXPECT_TRUE(bg > br + 40 && bb > br + 40 && bg < 150) << br << "," << bg << "," << bb;
 }
 
 }  // namespace
