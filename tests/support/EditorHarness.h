@@ -4,6 +4,8 @@
 // dialogs, the level and pipe modules and a world model holding test worlds. The screens are
 // opened by name, as a developer would.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -127,15 +129,29 @@ struct EditorHarness {
         }
         return n;
     }
-    // The dialogs' blue panel.
-    bool isPanelBlue(plat::Point p) const {
-        auto [r, g, b] = rgb(p);
-        return b > 150 && b > r + 80 && b > g + 40;
-    }
-    // The dialogs' cream buttons.
     bool isCream(plat::Point p) const {
         auto [r, g, b] = rgb(p);
         return r > 200 && g > 180 && b > 130;
+    }
+    // A dialog in the last frame: its blue panel at these points, white text along these rows
+    // (none along the gaps), its cream buttons, and the screen's grass dimmed behind it.
+    struct DialogPicture {
+        std::vector<plat::Point> panel;
+        std::vector<double> textRows;
+        std::vector<double> gapRows;
+        std::vector<plat::Point> buttons;
+        plat::Point dimmedGrass;
+    };
+    void expectDialog(const DialogPicture& d) const {
+        for (plat::Point p : d.panel) {
+            auto [r, g, b] = rgb(p);
+            EXPECT_TRUE(b > 150 && b > r + 80 && b > g + 40) << "panel at " << p.x << "," << p.y;
+        }
+        for (double y : d.textRows) EXPECT_GT(whiteAlong(y, 150, 570), 10) << "text along y = " << y;
+        for (double y : d.gapRows) EXPECT_EQ(whiteAlong(y, 150, 570), 0) << "nothing along y = " << y;
+        for (plat::Point p : d.buttons) EXPECT_TRUE(isCream(p)) << "button at " << p.x << "," << p.y;
+        auto [r, g, b] = rgb(d.dimmedGrass);
+        EXPECT_TRUE(g > r + 20 && g > b + 20 && g < 150) << "grass behind: " << r << "," << g << "," << b;
     }
     std::size_t count(const std::string& type) const {
         return static_cast<std::size_t>(std::count(events.begin(), events.end(), type));

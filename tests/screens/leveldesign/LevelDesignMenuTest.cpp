@@ -425,17 +425,9 @@ TEST_F(LevelDesignMenuTest, HeadlessPictureOfTheDeleteQuestion) {
     press("Delete");
     app.h.advance(1500);
     ASSERT_TRUE(app.capture("level_design_delete.png"));
-    // The blue dialog in the middle with its header, question and two cream buttons.
-    EXPECT_TRUE(app.isPanelBlue({360, 450}));
-    EXPECT_TRUE(app.isPanelBlue({130, 800}));
-    EXPECT_GT(app.whiteAlong(503, 150, 570), 10) << "the header";
-    EXPECT_GT(app.whiteAlong(600, 150, 570), 10) << "the question";
-    EXPECT_EQ(app.whiteAlong(550, 150, 570), 0) << "nothing between them";
-    EXPECT_TRUE(app.isCream({270, 690}));
-    EXPECT_TRUE(app.isCream({447, 690}));
-    // The screen dimmed behind it: the board's grass above it, the backdrop below.
-    auto [r, g, b] = app.rgb({620, 200});
-    EXPECT_TRUE(g > r + 20 && g > b + 20 && g < 150) << r << "," << g << "," << b;
+    // The blue dialog in the middle with its header, question and two cream buttons, the
+    // board dimmed above it and the backdrop below.
+    app.expectDialog({{{360, 450}, {130, 800}}, {503, 600}, {550}, {{270, 690}, {447, 690}}, {620, 200}});
     auto [br, bg, bb] = app.rgb({360, 1000});
     EXPECT_TRUE(bg > br + 40 && bb > br + 40 && bg < 150) << br << "," << bg << "," << bb;
 }

@@ -261,16 +261,9 @@ TEST_F(LevelSelectEditorTest, HeadlessPictureOfARefusedPath) {
     back();
     app.h.advance(1500);
     ASSERT_TRUE(app.capture("map_editor_not_saved.png"));
-    // The blue alert in the middle: its header, the two lines of the reason, the cream Ok.
-    EXPECT_TRUE(app.isPanelBlue({360, 440}));
-    EXPECT_TRUE(app.isPanelBlue({130, 820}));
-    EXPECT_GT(app.whiteAlong(483, 150, 570), 10) << "the header";
-    EXPECT_GT(app.whiteAlong(580, 150, 570), 10) << "the reason's first line";
-    EXPECT_GT(app.whiteAlong(622, 150, 570), 10) << "the reason's second line";
-    EXPECT_TRUE(app.isCream({360, 710}));
-    // The editor stays behind it, dimmed: the map at the right, nothing below it.
-    auto [r, g, b] = app.rgb({700, 200});
-    EXPECT_TRUE(g > r + 20 && g > b + 20 && g < 150) << r << "," << g << "," << b;
+    // The blue alert in the middle: its header, the two lines of the reason, the cream Ok; the
+    // map dimmed behind it and nothing below the map.
+    app.expectDialog({{{360, 440}, {130, 820}}, {483, 580, 622}, {530}, {{360, 710}}, {700, 200}});
     EXPECT_LT(app.rgb({400, 1000})[1], 20);
 }
 
