@@ -710,6 +710,11 @@ void backdrop(cairo_t* cr, int width, int height) {
 void drawSplash(cairo_t* cr, int width, int height) {
     splash(cr, width, height);
 }
+void drawIcon(cairo_t* cr, int width, int height) {
+    // The start-up picture, scaled to the icon's size.
+    cairo_scale(cr, width / double(kSplashSize), height / double(kSplashSize));
+    splash(cr, kSplashSize, kSplashSize);
+}
 void drawBackdrop(cairo_t* cr, int width, int height) {
     backdrop(cr, width, height);
 }

@@ -67,6 +67,9 @@ inline void addAllTextures(Registry& r) {
 
 // The two start-up pictures compiled into the game (not part of the atlases).
 void drawSplash(cairo_t* cr, int width, int height);
+// The desktop icon: the start-up picture at any square size.
+void drawIcon(cairo_t* cr, int width, int height);
+inline constexpr int kIconSize = 256;
 void drawBackdrop(cairo_t* cr, int width, int height);
 inline constexpr int kSplashSize = 480;
 inline constexpr int kBackdropWidth = 256;

@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
         ok = writePicture((fs::path(o.startup) / "splash.png").string(), art::kSplashSize, art::kSplashSize,
                           art::drawSplash) &&
              writePicture((fs::path(o.startup) / "quad.png").string(), art::kBackdropWidth,
-                          art::kBackdropHeight, art::drawBackdrop);
+                          art::kBackdropHeight, art::drawBackdrop) &&
+             writePicture((fs::path(o.startup) / "icon.png").string(), art::kIconSize, art::kIconSize,
+                          art::drawIcon);
         if (!ok) error = "cannot write the start-up pictures into " + o.startup;
     }
     art::releaseFonts();

@@ -55,10 +55,20 @@ fs::path Folders::executableDir() {
     return exe.parent_path();
 }
 
+fs::path Folders::appDirFor(const fs::path& exeDir) {
+    // A build keeps its content in app/ beside the game; an installed game (prefix/bin) finds it
+    // in prefix/share/quillmere.
+    fs::path beside = exeDir / "app";
+    if (isFolder(beside)) return beside;
+    fs::path installed = exeDir.parent_path() / "share" / "quillmere";
+    if (exeDir.filename() == "bin" && isFolder(installed)) return installed;
+    return beside;
+}
+
 fs::path Folders::appDir() {
     std::string over = env("QUILLMERE_APP_DIR");
     if (!over.empty()) return over;
-    return executableDir() / "app";
+    return appDirFor(executableDir());
 }
 
 fs::path Folders::storageDir() {
@@ -123,7 +133,8 @@ bool Folders::isFolder(const fs::path& path) {
 }
 
 std::string Folders::appDirSource() {
-    return env("QUILLMERE_APP_DIR").empty() ? "app/ beside the executable" : "QUILLMERE_APP_DIR";
+    return env("QUILLMERE_APP_DIR").empty() ? "app/ beside the executable, or share/quillmere of its prefix"
+                                            : "QUILLMERE_APP_DIR";
 }
 
 fs::path Folders::inApp(const fs::path& relative) {

@@ -7,7 +7,8 @@ namespace plat {
 
 // The application's three folders. Each can be moved with an environment variable, so tests and
 // anyone trying the game can run in temporary folders:
-// - application folder (the shipped content): QUILLMERE_APP_DIR, else "app" beside the executable;
+// - application folder (the shipped content): QUILLMERE_APP_DIR, else "app" beside the executable,
+//   else, for an installed game in <prefix>/bin, <prefix>/share/quillmere;
 // - storage folder (the save file): QUILLMERE_STORAGE_DIR, else $XDG_DATA_HOME/quillmere
 //   (~/.local/share/quillmere), created on demand;
 // - documents folder (the profile picture): QUILLMERE_DOCUMENTS_DIR, else the XDG documents folder
@@ -20,6 +21,8 @@ class Folders {
     static std::filesystem::path documentsDir();
     static std::filesystem::path homeDir();
     static std::filesystem::path executableDir();
+    // The content folder for a game that lives in `exeDir` (without the environment override).
+    static std::filesystem::path appDirFor(const std::filesystem::path& exeDir);
 
     // `relative` inside the folder; an absolute path is returned as it is.
     static std::filesystem::path inApp(const std::filesystem::path& relative);

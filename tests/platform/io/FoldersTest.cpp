@@ -61,6 +61,22 @@ TEST(FoldersTest, DefaultsFollowTheXdgRules) {
     EXPECT_EQ(Folders::documentsDir(), tmp.path());
 }
 
+TEST(FoldersTest, AnInstalledGameFindsItsContentInItsPrefix) {
+    TempDir tmp;
+    fs::create_directories(tmp / "prefix/bin");
+    // Nothing installed yet: the build layout's name, for the message that it is missing.
+    EXPECT_EQ(Folders::appDirFor(tmp / "prefix/bin"), tmp / "prefix/bin/app");
+    fs::create_directories(tmp / "prefix/share/quillmere");
+    EXPECT_EQ(Folders::appDirFor(tmp / "prefix/bin"), tmp / "prefix/share/quillmere");
+    // A build folder's own app/ wins over anything around it.
+    fs::create_directories(tmp / "prefix/bin/app");
+    EXPECT_EQ(Folders::appDirFor(tmp / "prefix/bin"), tmp / "prefix/bin/app");
+    // Only a bin folder looks into its prefix.
+    fs::create_directories(tmp / "other/games");
+    fs::create_directories(tmp / "other/share/quillmere");
+    EXPECT_EQ(Folders::appDirFor(tmp / "other/games"), tmp / "other/games/app");
+}
+
 TEST(FoldersTest, ParsesTheDocumentsEntryOfUserDirs) {
     const fs::path home = "/home/ann";
     struct Case {
