@@ -2,7 +2,10 @@
 
 #include "platform/text/FontRegistry.h"
 #include "screens/circletransition/view/CircleTransitionVC.h"
+#include "screens/leveldesign/view/LevelDesignMenuVC.h"
+#include "screens/levelselect/view/LevelSelectEditorVC.h"
 #include "screens/mainmenu/view/MainMenuVC.h"
+#include "support/PrintedPath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -399,6 +402,52 @@ TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
     harness = std::make_unique<plat::testing::Harness>(options);
     doc = std::make_unique<QuillmereMainFull>(harness->app(), &StartUpTest::standIns);
     EXPECT_EQ(context().injector().get<UserModel>().sessionCounter(), 2);
+}
+
+TEST_F(StartUpTest, TheEditorsAreReachedByTheirNamesOnly) {
+    launch();
+    harness->advance(100);
+    auto& screens = context().injector().get<ScreenManagerModel>();
+    ASSERT_TRUE(screens.isRegistered(ScreenList::LEVEL_DESIGN_MENU));
+    ASSERT_TRUE(screens.isRegistered(ScreenList::LEVEL_SELECT_EDITOR));
+    auto openByName = [&](const std::string& name) {
+        ScreenChangeEvent open(ScreenChangeEvent::CHANGE_SCREEN, name, "ScreenTransition_Instant");
+        context().dispatch(open);
+        harness->advance(100);
+        return manager().currentScreen();
+    };
+
+    // The map editor opens on the shipped map path; leaving unchanged stores the same path.
+    WorldModel& worlds = context().injector().get<WorldModel>();
+    const auto shipped = worlds.getLevelSelect();
+    ASSERT_NE(shipped, nullptr);
+    auto mapEditor =
+        std::dynamic_pointer_cast<LevelSelectEditorVC>(openByName(ScreenList::LEVEL_SELECT_EDITOR));
+    ASSERT_NE(mapEditor, nullptr);
+    mapEditor->backButton()->trigger();
+    harness->advance(1500);
+    const auto stored = worlds.getLevelSelect();
+    ASSERT_NE(stored, shipped);
+    ASSERT_EQ(stored->sortedPipes.size(), shipped->sortedPipes.size());
+    for (std::size_t p = 0; p < stored->sortedPipes.size(); ++p)
+        EXPECT_EQ(qmtest::printedFields(*stored->sortedPipes[p]),
+                  qmtest::printedFields(*shipped->sortedPipes[p]))
+            << "position " << p;
+    EXPECT_NE(std::dynamic_pointer_cast<MainMenuVC>(manager().currentScreen()), nullptr);
+    EXPECT_FALSE(mapEditor->onStage());
+
+    auto design = std::dynamic_pointer_cast<LevelDesignMenuVC>(openByName(ScreenList::LEVEL_DESIGN_MENU));
+    ASSERT_NE(design, nullptr);
+    EXPECT_TRUE(GameConfig::isEditorMode);
+    // The shipped file's first level of world 1 stands on the board.
+    int pieces = 0;
+    for (const auto& row : design->tileHolder())
+        for (const auto& cell : row) pieces += cell != nullptr;
+    EXPECT_GT(pieces, 0);
+    design->button("Close")->trigger();
+    harness->advance(1500);
+    EXPECT_NE(std::dynamic_pointer_cast<MainMenuVC>(manager().currentScreen()), nullptr);
+    EXPECT_FALSE(design->onStage());
 }
 
 TEST_F(StartUpTest, VersionComesFromTheBuild) {

@@ -4,6 +4,8 @@
 // dialogs, the level and pipe modules and a world model holding test worlds. The screens are
 // opened by name, as a developer would.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -30,10 +32,8 @@
 #include "platform/support/TestFonts.h"
 #include "platform/testing/Harness.h"
 #include "platform/tween/TweenEngine.h"
-#include "modules/screenmanager/controller/events/ScreenRegisterEvent.h"
-#include "modules/screenmanager/model/ScreenList.h"
 #include "screens/leveldesign/controller/BootstrapLevelDesignMenu.h"
-#include "screens/levelselect/controller/LevelSelectEditorMed.h"
+#include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
 #include "screens/popups/alert/controller/BootstrapAlertPopup.h"
 #include "screens/popups/confirmation/controller/BootstrapConfirmationPopup.h"
 #include "support/PipeTestSupport.h"
@@ -65,10 +65,7 @@ struct EditorHarness {
         commands.execute<BootstrapAlertPopup>();
         commands.execute<BootstrapConfirmationPopup>();
         commands.execute<BootstrapLevelDesignMenu>();
-        context->mediatorMap().mapView<LevelSelectEditorVC, LevelSelectEditorMed>();
-        ScreenRegisterEvent editor(ScreenRegisterEvent::SCREEN_REGISTER, ScreenList::LEVEL_SELECT_EDITOR,
-                                   screenClassOf<LevelSelectEditorVC>());
-        dispatch(editor);
+        commands.execute<BootstrapLevelSelectScreen>();
         commands.unmapEvent<ParseWorldDataCMD>(DataEvent::PARSE_WORLD_DATA);
         manager().setDisplay(root);
         setWorlds(std::make_shared<WorldModelDataVO>());
@@ -103,8 +100,9 @@ struct EditorHarness {
     // Notes each bus event of these types, in order.
     void record(const std::vector<std::string>& types) {
         for (const std::string& type : types)
-            context->eventDispatcher().addEventListener(type, plat::ListenerKey::named(this, type),
-                                                        [this](plat::Event& e) { events.push_back(e.type()); });
+            context->eventDispatcher().addEventListener(
+                type, plat::ListenerKey::named(this, type),
+                [this](plat::Event& e) { events.push_back(e.type()); });
     }
     // Writes the last frame to build/screens/<name>.
     bool capture(const std::string& name) {
@@ -121,6 +119,39 @@ struct EditorHarness {
     bool isGrass(plat::Point p) const {
         auto [r, g, b] = rgb(p);
         return g > 120 && g > r + 20 && g > b + 40;
+    }
+    // The near-white pixels of the last frame along one row of the stage: text drawn there.
+    int whiteAlong(double y, double x0, double x1) const {
+        int n = 0;
+        for (double x = x0; x < x1; ++x) {
+            auto [r, g, b] = rgb({x, y});
+            n += r > 220 && g > 220 && b > 220;
+        }
+        return n;
+    }
+    bool isCream(plat::Point p) const {
+        auto [r, g, b] = rgb(p);
+        return r > 200 && g > 180 && b > 130;
+    }
+    // A dialog in the last frame: its blue panel at these points, white text along these rows
+    // (none along the gaps), its cream buttons, and the screen's grass dimmed behind it.
+    struct DialogPicture {
+        std::vector<plat::Point> panel;
+        std::vector<double> textRows;
+        std::vector<double> gapRows;
+        std::vector<plat::Point> buttons;
+        plat::Point dimmedGrass;
+    };
+    void expectDialog(const DialogPicture& d) const {
+        for (plat::Point p : d.panel) {
+            auto [r, g, b] = rgb(p);
+            EXPECT_TRUE(b > 150 && b > r + 80 && b > g + 40) << "panel at " << p.x << "," << p.y;
+        }
+        for (double y : d.textRows) EXPECT_GT(whiteAlong(y, 150, 570), 10) << "text along y = " << y;
+        for (double y : d.gapRows) EXPECT_EQ(whiteAlong(y, 150, 570), 0) << "nothing along y = " << y;
+        for (plat::Point p : d.buttons) EXPECT_TRUE(isCream(p)) << "button at " << p.x << "," << p.y;
+        auto [r, g, b] = rgb(d.dimmedGrass);
+        EXPECT_TRUE(g > r + 20 && g > b + 20 && g < 150) << "grass behind: " << r << "," << g << "," << b;
     }
     std::size_t count(const std::string& type) const {
         return static_cast<std::size_t>(std::count(events.begin(), events.end(), type));

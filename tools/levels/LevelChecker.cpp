@@ -13,7 +13,7 @@
 #include "MapLayout.h"
 #include "Pieces.h"
 #include "Rules.h"
-#include "modules/level/controller/commands/ParseWorldDataCMD.h"
+#include "modules/level/model/LevelFileReader.h"
 #include "modules/level/core/BoardSolver.h"
 #include "modules/level/model/TileTypes.h"
 
@@ -450,7 +450,7 @@ CheckReport checkLevelFile(const std::string& text) {
     }
     checkLayout(root, problems);
     std::string error;
-    const auto data = qm::ParseWorldDataCMD::parse(text, error);
+    const auto data = qm::LevelFileReader::parse(text, error);
     if (!data) {
         problems.push_back("the game's reader rejects the file: " + error);
         return report;
@@ -603,7 +603,7 @@ CheckReport checkLevelFile(const std::string& text) {
 
 std::string describeLevels(const std::string& text) {
     std::string error;
-    const auto data = qm::ParseWorldDataCMD::parse(text, error);
+    const auto data = qm::LevelFileReader::parse(text, error);
     if (!data) return "the game's reader rejects the file: " + error + "\n";
     std::ostringstream out;
     for (const auto& world : data->allWorlds)

@@ -15,7 +15,6 @@
 #include "MapLayout.h"
 #include "Profile.h"
 #include "Rules.h"
-#include "platform/core/Log.h"
 
 namespace {
 
@@ -102,8 +101,6 @@ int generate(const std::string& out, std::uint64_t seed, int levelsPerWorld) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The flow graph prints every board it builds; the tool builds many.
-    plat::Log::setEcho(false);
     std::string mode, file, out;
     std::uint64_t seed = kDefaultSeed;
     int levelsPerWorld = 20;

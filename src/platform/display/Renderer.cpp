@@ -361,6 +361,20 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
                 setTexCoords(v, *page, src);
             }
     }
+    if (_software && upright) {
+        // SDL's software path cuts an upright quad's place and its size to whole pixels each on
+        // its own, which leaves a pixel uncovered between neighbours at some fractional places.
+        // Both edges cut down the same way, neighbours share their edge exactly.
+        const float x0 = std::floor(v[0].position.x), x1 = std::floor(v[2].position.x);
+        const float y0 = std::floor(v[0].position.y), y1 = std::floor(v[2].position.y);
+        if (x1 > x0 && y1 > y0) {
+            v[0].position = {x0, y0};
+            v[1].position = {x1, y0};
+            v[2].position = {x1, y1};
+            v[3].position = {x0, y1};
+            area = Rectangle{x0, y0, x1 - x0, y1 - y0};
+        }
+    }
     // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
     // clipped, stretched rectangle to whole texels, which loses small sources altogether.
     if (upright && (area.x < c.x || area.y < c.y || area.right() > c.right() || area.bottom() > c.bottom())) {

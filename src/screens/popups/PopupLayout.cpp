@@ -6,7 +6,7 @@
 #include "platform/display/Juggler.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/TweenEngine.h"
-#include "screens/playscreen/model/FishAnimList.h"
+#include "screens/FishLoop.h"
 
 namespace qm::popup {
 
@@ -51,6 +51,22 @@ PopupFish::PopupFish(plat::Sprite& container, plat::TexturePtr frameTexture,
     container.addChild(_frame);
     _clip = std::make_shared<plat::MovieClip>(std::move(frames), fps);
     _clip->pause();
+    // The listeners are the clip's own and end with it.
+    plat::MovieClip* clip = _clip.get();
+    _clip->addEventListener(
+        plat::DisplayObject::ADDED_TO_STAGE, plat::ListenerKey::named(clip, "swim"),
+        [clip](plat::Event&) {
+            plat::Juggler::main().add(clip);
+            FishLoop::start(clip->sharedAs<plat::MovieClip>());
+        },
+        clip);
+    _clip->addEventListener(
+        plat::DisplayObject::REMOVED_FROM_STAGE, plat::ListenerKey::named(clip, "rest"),
+        [clip](plat::Event&) {
+            plat::TweenEngine::main().killTweensOf(clip);
+            plat::Juggler::main().remove(clip);
+        },
+        clip);
     container.addChild(_clip);
 }
 
@@ -58,23 +74,6 @@ void PopupFish::place(double panelWidth, double top) {
     _frame->setPosition((panelWidth - _frame->width()) / 2, top);
     _clip->setPosition(_frame->x() + (_frame->width() - _clip->width()) / 2,
                        _frame->y() + (_frame->height() - _clip->height()) / 2);
-}
-
-void PopupFish::loopIdle() {
-    plat::Juggler::main().add(_clip.get());
-    _clip->setCurrentFrame(FishAnimList::IDLE_START);
-    plat::TweenVars run;
-    run.frame = FishAnimList::IDLE_END;
-    run.ease = plat::ease::linear;
-    // The tween dies with the clip, and with it the loop.
-    run.onComplete = [this] { loopIdle(); };
-    plat::TweenEngine::main().to(_clip.get(), (FishAnimList::IDLE_END - FishAnimList::IDLE_START) / 20.0,
-                                 std::move(run));
-}
-
-void PopupFish::stop() {
-    plat::TweenEngine::main().killTweensOf(_clip.get());
-    plat::Juggler::main().remove(_clip.get());
 }
 
 }  // namespace qm::popup

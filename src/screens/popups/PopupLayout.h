@@ -35,17 +35,15 @@ std::shared_ptr<StateButton> addCaptionButton(plat::Sprite& container, double pa
                                               plat::TexturePtr texture, const std::string& caption,
                                               double fontSize, double top);
 
-// The fish in its porthole: the frame at half size with the clip at its centre.
+// The fish in its porthole: the frame at half size with the clip at its centre. While the clip
+// is on the display (from the popup's entry to its close) it loops its idle frames, 0 to 59 in
+// 2.95 s.
 class PopupFish {
   public:
     PopupFish(plat::Sprite& container, plat::TexturePtr frameTexture, std::vector<plat::TexturePtr> frames,
               double fps);
     // Centred on the panel, its top at `top`.
     void place(double panelWidth, double top);
-    // The idle frames over and over (0 to 59 in 2.95 s, linear), while the clip lives.
-    void loopIdle();
-    // Ends the loop (the popup has left the display).
-    void stop();
 
     const std::shared_ptr<plat::Image>& frame() const { return _frame; }
     const plat::MovieClipPtr& clip() const { return _clip; }

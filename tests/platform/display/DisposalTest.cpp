@@ -40,10 +40,13 @@ struct DisposalTest : ::testing::Test {
         move.set("x", 100);
         move.onUpdate = [this, name] { calls.push_back(name + " tween"); };
         TweenEngine::main().to(&o, 1, std::move(move));
-        TweenEngine::main().delayedCall(0.5, [this, name] { calls.push_back(name + " owned call"); }, &o);
+        TweenEngine::main().delayedCall(
+            0.5, [this, name] { calls.push_back(name + " owned call"); }, &o);
         // Aimed at it only through its life: another object owns the call.
-        Clock::main().callLater(500, [this, name] { calls.push_back(name + " guarded call"); }, &calls, &o);
-        Clock::main().addFrameHandler([this, name](double) { calls.push_back(name + " frame"); }, nullptr, &o);
+        Clock::main().callLater(
+            500, [this, name] { calls.push_back(name + " guarded call"); }, &calls, &o);
+        Clock::main().addFrameHandler([this, name](double) { calls.push_back(name + " frame"); }, nullptr,
+                                      &o);
         auto timer = std::make_shared<Timer>(300);
         timer->setOwner(&o);
         timer->addEventListener(TimerEvent::TIMER, ListenerKey::named(this, name),

@@ -213,3 +213,26 @@ TEST_F(RenderTest, BigMirroredImagesOneAfterAnotherAreAllDrawn) {
     EXPECT_EQ(rgb(h.pixel(40, 40)), 0xff0000u);
     EXPECT_EQ(rgb(h.pixel(120, 40)), 0xff0000u);
 }
+
+TEST_F(RenderTest, NeighboursAtFractionalPlacesLeaveNoPixelBetweenThem) {
+    // A scaled row and column of tiles, as a board drawn below its size: every edge between two
+    // tiles lies somewhere inside a pixel.
+    h.stage().setColor(0x000000);
+    auto board = std::make_shared<Sprite>();
+    board->setPosition(3.5, 2.25);
+    board->setScale(0.979);
+    auto tex = Texture::solid(40, 40, WHITE);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 7; ++j) {
+            auto tile = std::make_shared<Image>(tex);
+            tile->setPosition(j * 24.4, i * 40.0);
+            tile->setScaleX(0.61);
+            board->addChild(tile);
+        }
+    h.stage().addChild(board);
+    h.step();
+    const auto frame = h.frame();
+    // The tiles span x 3.5..170.7 and y 2.25..158.9: every pixel wholly inside is white.
+    for (int x = 4; x < 170; ++x) EXPECT_EQ(rgb(frame.at(x, 60)), 0xffffffu) << "x " << x;
+    for (int y = 3; y < 158; ++y) EXPECT_EQ(rgb(frame.at(60, y)), 0xffffffu) << "y " << y;
+}

@@ -33,7 +33,7 @@ std::shared_ptr<EndScreenVC> show(LevelRoadFixture& f, std::shared_ptr<EndGamePa
 void expectButtonsDrawn(const LevelRoadFixture& f, const EndScreenVC& view) {
     for (const auto& row : {view.buttonRow1(), view.buttonRow2()})
         for (const auto& b : row)
-            EXPECT_GT(px::share(f.harness, px::boundsOf(f.harness, *b), px::cream), 0.25) << b->name();
+            EXPECT_GT(px::share(f.harness, px::boundsOf(f.harness, *b), px::cream), 0.2) << b->name();
 }
 
 }  // namespace

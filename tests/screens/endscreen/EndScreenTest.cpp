@@ -77,8 +77,9 @@ std::shared_ptr<EndGameParamVO> play(LevelRoadFixture& f, int world, int level, 
     return p;
 }
 
-void showEndScreen(LevelRoadFixture& f, std::shared_ptr<EndGameParamVO> p) {
+std::shared_ptr<EndScreenVC> showEndScreen(LevelRoadFixture& f, std::shared_ptr<EndGameParamVO> p) {
     f.changeScreen(ScreenList::END_SCREEN, std::move(p), ScreenTransition::CROSS_FADE);
+    return f.screen<EndScreenVC>();
 }
 
 Strings names(const std::vector<std::shared_ptr<IconButton>>& row) {
@@ -219,8 +220,7 @@ TEST(EndScreenView, TheCountUpEndsOnTheRecordsTotalAtItsTime) {
                                                                  .moveScore = r.moveScore});
         const int total =
             (r.stars > 0 ? r.stars * r.starPoints : 0) + r.moveScore + r.remaining * r.timePoints;
-        showEndScreen(f, p);
-        auto view = f.screen<EndScreenVC>();
+        auto view = showEndScreen(f, p);
         EXPECT_EQ(view->total(), total);
         EXPECT_EQ(view->scoreValue()->text(), "0");
         // The drop ends on a frame edge, so the finish may come one frame late.
@@ -240,8 +240,7 @@ TEST(EndScreenView, SeventyFiveSecondsCountDownStepByStep) {
     f.makeWorlds({3});
     auto p = std::make_shared<EndGameParamVO>(
         EndGameParamVO{.remainingTime = 75, .starCount = 3, .timeAdditionalPoint = 10});
-    showEndScreen(f, p);
-    auto view = f.screen<EndScreenVC>();
+    auto view = showEndScreen(f, p);
     EXPECT_EQ(view->timeValue()->text(), "1:15");
     Strings shown;
     f.run(1700);  // the count-up starts
@@ -269,8 +268,7 @@ TEST(EndScreenView, TheBadgeNeedsATotalStrictlyAboveTheStoredHighScore) {
             EndGameParamVO{.starCount = 2, .starAdditionalPoint = 250, .moveScore = 300});
         p->highScore = 800 + offset;  // the total is 800
         int raised = -1;
-        showEndScreen(f, p);
-        auto view = f.screen<EndScreenVC>();
+        auto view = showEndScreen(f, p);
         view->addEventListener(
             EndScreenVC::NEW_HIGH_SCORE, plat::ListenerKey::named(&raised, "h"),
             [&raised](plat::Event& e) { raised = static_cast<plat::ValueEvent<int>&>(e).data(); });
@@ -290,8 +288,7 @@ TEST(EndScreenView, TheBadgeComparesTheRecordsTotalNotTheTextMidAnimation) {
     f.makeWorlds({3});
     auto p = std::make_shared<EndGameParamVO>(
         EndGameParamVO{.starCount = 3, .starAdditionalPoint = 1000, .highScore = 2500});
-    showEndScreen(f, p);
-    auto view = f.screen<EndScreenVC>();
+    auto view = showEndScreen(f, p);
     f.run(1740);
     ASSERT_TRUE(view->isCountUpFinished());
     EXPECT_LT(view->shownScore(), 2500);  // the last stars are still turning
@@ -307,8 +304,7 @@ TEST(EndScreenView, TheBadgeCyclesItsTintsGreenFirstUntilTheScreenIsGone) {
     f.makeWorlds({3});
     registerDestinations(f);
     auto p = std::make_shared<EndGameParamVO>(EndGameParamVO{.starCount = 1, .starAdditionalPoint = 10});
-    showEndScreen(f, p);
-    auto view = f.screen<EndScreenVC>();
+    auto view = showEndScreen(f, p);
     f.run(1740);
     auto burst = view->badgeBurst();
     ASSERT_NE(burst, nullptr);
@@ -338,8 +334,7 @@ TEST(EndScreenView, RetryStopsTheCountUpWhereItStood) {
                                                              .timeAdditionalPoint = 10,
                                                              .worldId = 0,
                                                              .levelId = 2});
-    showEndScreen(f, p);
-    auto view = f.screen<EndScreenVC>();
+    auto view = showEndScreen(f, p);
     f.run(2600);  // counting
     ASSERT_TRUE(view->isCountingUp());
     f.events.clear();
@@ -389,8 +384,7 @@ TEST(EndScreenView, RetryCarriesTheLevelAndEveryButtonLeadsWhereItShould) {
                 carried = static_cast<ScreenChangeEvent&>(e).parameter;
                 return std::string("(param)");
             });
-            showEndScreen(f, p);
-            auto view = f.screen<EndScreenVC>();
+            auto view = showEndScreen(f, p);
             EXPECT_EQ(names(view->buttonRow1()), r.row1);
             EXPECT_EQ(names(view->buttonRow2()),
                       (Strings{"leaderboards_icon", "facebook_icon", "twitter_icon"}));
@@ -417,8 +411,7 @@ TEST(EndScreenView, StarBurstsComeAtTheStarsAndStopWhenLeavingEarly) {
         registerDestinations(f);
         auto p = std::make_shared<EndGameParamVO>();
         p->starCount = 3;
-        showEndScreen(f, p);
-        auto view = f.screen<EndScreenVC>();
+        auto view = showEndScreen(f, p);
         f.events.clear();
         f.run(1200);
         ASSERT_EQ(f.eventsOf({"ParticleEvent"}).size(), 1u);
@@ -456,8 +449,7 @@ TEST(EndScreenView, EachResultHasItsWordSoundMoodAndDecoration) {
         f.makeWorlds({3});
         auto p = std::make_shared<EndGameParamVO>(
             EndGameParamVO{.starCount = r.stars, .starAdditionalPoint = 100});
-        showEndScreen(f, p);
-        auto view = f.screen<EndScreenVC>();
+        auto view = showEndScreen(f, p);
         EXPECT_EQ(view->feedbackWord()->text(), r.word);
         EXPECT_EQ(view->mood(), r.mood);
         auto deco = std::dynamic_pointer_cast<plat::Image>(view->decoration());
@@ -492,8 +484,7 @@ TEST(EndScreenView, CoinsLandOneAfterAnotherWithTheirSound) {
     LevelRoadFixture f;
     f.makeWorlds({3});
     auto p = std::make_shared<EndGameParamVO>(EndGameParamVO{.starCount = 1, .coinWon = 3});
-    showEndScreen(f, p);
-    auto view = f.screen<EndScreenVC>();
+    auto view = showEndScreen(f, p);
     f.run(1720);
     ASSERT_TRUE(view->isCountUpFinished());
     ASSERT_EQ(view->coins().size(), 3u);

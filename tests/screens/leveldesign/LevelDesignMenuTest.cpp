@@ -116,7 +116,8 @@ TEST_F(LevelDesignMenuTest, OnEntryTheFirstLevelShowsOnTheScaledBoardInEditorMod
     // Every piece of the screen, the catalogue's too, has the editor's mediator.
     auto& mediators = app.context->mediatorMap();
     EXPECT_TRUE(dynamic_cast<PipeDesignMed*>(mediators.retrieveMediator(*screen->pipeAt(0, 0))));
-    EXPECT_TRUE(dynamic_cast<PipeDesignMed*>(mediators.retrieveMediator(*screen->tileCatalog()->pieces()[0])));
+    EXPECT_TRUE(
+        dynamic_cast<PipeDesignMed*>(mediators.retrieveMediator(*screen->tileCatalog()->pieces()[0])));
     // Loading the level hands the engine nothing.
     EXPECT_EQ(app.count(GameEngineEvent::UPDATE_LEVEL_DATA), 0u);
 
@@ -398,7 +399,8 @@ TEST_F(LevelDesignMenuTest, HeadlessPicture) {
     for (plat::Point outside : {plat::Point{188, 439}, plat::Point{666, 439}, plat::Point{400, 639}})
         EXPECT_TRUE(backdrop(outside)) << outside.x << "," << outside.y;
     // The level's pieces and the one pulled out of the catalogue stand on it.
-    for (auto [row, column] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 0}, std::pair{4, 5}, std::pair{5, 3}}) {
+    for (auto [row, column] :
+         {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 0}, std::pair{4, 5}, std::pair{5, 3}}) {
         const plat::Point at = cellOnStage(row, column);
         EXPECT_FALSE(grass(at) || backdrop(at)) << "piece at " << row << "," << column;
     }
@@ -416,6 +418,18 @@ TEST_F(LevelDesignMenuTest, HeadlessPicture) {
     auto [r, g, b] = rgb({700, 760});
     EXPECT_TRUE(r > 180 && g < 80 && b < 80) << r << "," << g << "," << b;
     EXPECT_TRUE(backdrop({360, 1000}));
+}
+
+TEST_F(LevelDesignMenuTest, HeadlessPictureOfTheDeleteQuestion) {
+    open(2);
+    press("Delete");
+    app.h.advance(1500);
+    ASSERT_TRUE(app.capture("level_design_delete.png"));
+    // The blue dialog in the middle with its header, question and two cream buttons, the
+    // board dimmed above it and the backdrop below.
+    app.expectDialog({{{360, 450}, {130, 800}}, {503, 600}, {550}, {{270, 690}, {447, 690}}, {620, 200}});
+    auto [br, bg, bb] = app.rgb({360, 1000});
+    EXPECT_TRUE(bg > br + 40 && bb > br + 40 && bg < 150) << br << "," << bg << "," << bb;
 }
 
 }  // namespace

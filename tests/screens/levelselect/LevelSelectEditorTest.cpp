@@ -25,7 +25,9 @@ Entry entry(unsigned type, int row, int column, int index1, int direction1) {
     return qmtest::makeEntry({type, row, column, index1, direction1}, 1);
 }
 
-std::shared_ptr<LevelSelectDataVO> samplePath() { return qmtest::makePath(qmtest::everyKindOfPath()); }
+std::shared_ptr<LevelSelectDataVO> samplePath() {
+    return qmtest::makePath(qmtest::everyKindOfPath());
+}
 
 struct LevelSelectEditorTest : ::testing::Test {
     std::shared_ptr<LevelSelectEditorVC> open(std::shared_ptr<LevelSelectDataVO> path) {
@@ -33,8 +35,8 @@ struct LevelSelectEditorTest : ::testing::Test {
         data->levelSelect = path;
         stored = path;
         app.setWorlds(data);
-        app.record({WorldEvent::SAVE_LEVEL_SELECT, ScreenChangeEvent::CHANGE_SCREEN, ScreenPopupEvent::SHOW_POPUP,
-                    "DbEvent_SaveGame"});
+        app.record({WorldEvent::SAVE_LEVEL_SELECT, ScreenChangeEvent::CHANGE_SCREEN,
+                    ScreenPopupEvent::SHOW_POPUP, "DbEvent_SaveGame"});
         screen = app.open<LevelSelectEditorVC>(ScreenList::LEVEL_SELECT_EDITOR);
         app.events.clear();
         return screen;
@@ -91,8 +93,8 @@ TEST_F(LevelSelectEditorTest, LeavingStoresThePrintedPathWhichTheLevelFileReader
     EXPECT_EQ(saved->sortedPipes[2], saved->sortedPipes[5]);
     // The save runs inside its request (whose own line comes once its command is done), and
     // before the screen changes.
-    EXPECT_EQ(app.events, (Strings{"DbEvent_SaveGame", WorldEvent::SAVE_LEVEL_SELECT,
-                                   ScreenChangeEvent::CHANGE_SCREEN}));
+    EXPECT_EQ(app.events,
+              (Strings{"DbEvent_SaveGame", WorldEvent::SAVE_LEVEL_SELECT, ScreenChangeEvent::CHANGE_SCREEN}));
 
     ASSERT_FALSE(line.empty());
     std::string error;
@@ -101,7 +103,8 @@ TEST_F(LevelSelectEditorTest, LeavingStoresThePrintedPathWhichTheLevelFileReader
     const auto& read = file->levelSelect->sortedPipes;
     ASSERT_EQ(read.size(), original->sortedPipes.size());
     for (std::size_t p = 0; p < read.size(); ++p) {
-        EXPECT_EQ(qmtest::printedFields(*read[p]), qmtest::printedFields(*original->sortedPipes[p])) << "position " << p;
+        EXPECT_EQ(qmtest::printedFields(*read[p]), qmtest::printedFields(*original->sortedPipes[p]))
+            << "position " << p;
         EXPECT_EQ(read[p]->id, saved->sortedPipes[p]->id);  // this opening's ids
     }
     EXPECT_EQ(read[2]->id, read[5]->id);
@@ -218,12 +221,6 @@ TEST_F(LevelSelectEditorTest, TheEditorLeavesTheDisplayWhenReplaced) {
     EXPECT_TRUE(gone.expired());
 }
 
-}  // namespace
-}  // namespace qm
-
-namespace qm {
-namespace {
-
 TEST_F(LevelSelectEditorTest, HeadlessPicture) {
     open(samplePath());
     screen->textInputSwitchButton()->trigger();  // the numbers shown
@@ -254,10 +251,20 @@ TEST_F(LevelSelectEditorTest, HeadlessPicture) {
     }
     EXPECT_TRUE(blank({143, 507}));
     // The two cream buttons at their corners.
-    for (plat::Point p : {plat::Point{30, 1200}, plat::Point{690, 100}}) {
-        auto [r, g, b] = rgb(p);
-        EXPECT_TRUE(r > 200 && g > 180 && b > 130) << p.x << "," << p.y;
-    }
+    for (plat::Point p : {plat::Point{30, 1200}, plat::Point{690, 100}})
+        EXPECT_TRUE(app.isCream(p)) << p.x << "," << p.y;
+}
+
+TEST_F(LevelSelectEditorTest, HeadlessPictureOfARefusedPath) {
+    open(samplePath());
+    screen->tileAt(1, 0)->indexText1->setText("x");
+    back();
+    app.h.advance(1500);
+    ASSERT_TRUE(app.capture("map_editor_not_saved.png"));
+    // The blue alert in the middle: its header, the two lines of the reason, the cream Ok; the
+    // map dimmed behind it and nothing below the map.
+    app.expectDialog({{{360, 440}, {130, 820}}, {483, 580, 622}, {530}, {{360, 710}}, {700, 200}});
+    EXPECT_LT(app.rgb({400, 1000})[1], 20);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "modules/powerup/model/PowerUpTypes.h"
 #include "platform/core/Log.h"
 #include "screens/endscreen/model/EndGameParamVO.h"
+#include "screens/playscreen/controller/events/BusterEvent.h"
+#include "screens/playscreen/view/HeatmeterVC.h"
 #include "screens/playscreen/view/PlayScreenSubMenu.h"
 #include "screens/playscreen/view/PlayScreenTopMenu.h"
 #include "screens/playscreen/view/PowerUpClickedEvent.h"
@@ -527,4 +529,66 @@ TEST_F(PlayMed, TheRemovedScreensPiecesAndMediatorDoNotHearTheNewLevelsStart) {
     f.run(6000);
     EXPECT_EQ(f.assets->played("sounds/Level_Failed.mp3"), 0u);
     EXPECT_EQ(f.count("ScreenChangeEvent_ChangeScreen ScreenList_EndScreen"), 0u);
+}
+
+TEST_F(PlayMed, TheEnginesNewsReachesTheMeterTheFishAndTheMenus) {
+    // Ten seconds and no start: the clock alone moves, the water never does.
+    f.addLevel(0, 0, {"F0 . . . . ."}, 10);
+    f.start(0, 0);
+    PlayScreenVC& s = f.screen();
+    HeatmeterVC& meter = *top().heatmeter();
+    f.run(2100);
+    EXPECT_EQ(meter.prevPer(), 80);
+    EXPECT_EQ(top().timerText()->text(), "0:08");
+    EXPECT_EQ(s.currentMood(), "idle");
+    f.run(1000);  // 70 %: the third star is lost and the fish minds
+    EXPECT_EQ(meter.prevPer(), 70);
+    EXPECT_FALSE(meter.isStarFull(2));
+    EXPECT_EQ(s.currentMood(), "unhappy");
+
+    BusterEvent sad(BusterEvent::PLAY_ANIM, "sad");
+    f.dispatch(sad);
+    EXPECT_EQ(s.currentMood(), "sad");
+
+    PowerUpEvent warn(PowerUpEvent::WARN, -1);
+    f.dispatch(warn);
+    EXPECT_DOUBLE_EQ(menu().warnBg()->alpha(), 1);
+
+    // Only the end of a freeze takes the ice away.
+    s.activateFreeze();
+    f.run(1000);
+    PowerUpEvent timeOver(PowerUpEvent::DEACTIVATED, PowerUpTypes::ADDITIONAL_TIME);
+    f.dispatch(timeOver);
+    f.run(600);
+    EXPECT_DOUBLE_EQ(s.freezeImage()->alpha(), 1);
+    PowerUpEvent freezeOver(PowerUpEvent::DEACTIVATED, PowerUpTypes::FREEZE);
+    f.dispatch(freezeOver);
+    f.run(600);
+    EXPECT_DOUBLE_EQ(s.freezeImage()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(top()._freeze->alpha(), 0);
+
+    // Coins and power-ups bought during the level show at once.
+    const int coins = f.model<UserModel>().getUserCoins();
+    CoinEvent add(CoinEvent::ADD, 7);
+    f.dispatch(add);
+    EXPECT_EQ(top().coinText()->text(), std::to_string(coins + 7) + "/20");
+    PowerUpEvent buy(PowerUpEvent::BUY, PowerUpTypes::CROSS, 2);
+    f.dispatch(buy);
+    EXPECT_EQ(button(PowerUpTypes::CROSS).text(), "5");
+}
+
+TEST_F(PlayMed, WithoutAParameterOrWithABareOneTheFirstLevelIsPlayed) {
+    f.addLevel(0, 0);
+    f.addLevel(0, 1);
+    f.start(0, 1);
+    for (bool bare : {false, true}) {
+        f.bus.clear();
+        std::any param;
+        if (bare) param = std::make_shared<PlayScreenParamVO>();
+        ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::PLAY_SCREEN,
+                                 ScreenTransition::INSTANT, param);
+        f.dispatch(change);
+        EXPECT_EQ(f.count("GameEvent_LevelInitialize 0-0"), 1u) << bare;
+        EXPECT_EQ(top().levelNumberText()->text(), "1-1") << bare;
+    }
 }

@@ -1,6 +1,6 @@
 // The play screen drawn headless with the real art, in both layouts: the bottom menu on a tall
 // screen and the left menu on a wider one. Written to build/screens/play-bottom.png and
-// build/screens/play-left.png.
+// build/screens/play-left.png, and on a very tall screen to build/screens/play-tall.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +65,16 @@ struct Shot {
             for (double x = x0; x < x1; x += 4) seen.insert(rgb(x, y));
         return seen.size();
     }
+    // Pixels of the bare backdrop inside a stage rectangle, one pixel in from its edges: none
+    // where the board is drawn whole, without seams between its tiles.
+    std::size_t backdropInside(double x0, double y0, double x1, double y1) const {
+        const plat::Point a = h.app().stageToNative({x0, y0}), b = h.app().stageToNative({x1, y1});
+        std::size_t n = 0;
+        for (int y = static_cast<int>(a.y) + 1; y < static_cast<int>(b.y) - 1; ++y)
+            for (int x = static_cast<int>(a.x) + 1; x < static_cast<int>(b.x) - 1; ++x)
+                n += (frame.at(x, y) >> 8) == BoardBaseScreen::BACKDROP_COLOR;
+        return n;
+    }
 };
 
 // Shows the level, writes the frame and checks it shows no missing texture.
@@ -98,6 +108,7 @@ TEST(PlayScreenRender, TheBottomLayoutOnATallScreen) {
     // Each band is drawn (many colours), not left blank.
     EXPECT_GT(shot.colours(0, 0, 720, s.topHudHeight()), 40u);
     EXPECT_GT(shot.colours(boardLeft, boardTop, boardLeft + boardW, boardTop + boardH), 40u);
+    EXPECT_EQ(shot.backdropInside(boardLeft, boardTop, boardLeft + boardW, boardTop + boardH), 0u);
     EXPECT_GT(shot.colours(0, H - s.bottomHudHeight(), 720, H), 40u);
     // The fillers close the narrow board's sides: no backdrop shows beside it.
     const std::uint32_t backdrop = 0x34DDEE;
@@ -123,6 +134,7 @@ TEST(PlayScreenRender, TheLeftLayoutOnAWideScreen) {
     EXPECT_NEAR(boardLeft + 720 * s.boardScale(), 720, 0.5);
     EXPECT_NEAR(s.tileContainer()->y() + 960 * s.boardScale(), H, 0.5);
     EXPECT_GT(shot.colours(boardLeft, s.topHudHeight(), 720, H), 40u);
+    EXPECT_EQ(shot.backdropInside(boardLeft, s.topHudHeight(), 720, H), 0u);
     // The column left of the board holds the tank at its top and the buttons below.
     auto* menu = s.subMenu();
     const plat::Rectangle tank = menu->fishTank()->getBounds(nullptr);
@@ -136,4 +148,17 @@ TEST(PlayScreenRender, TheLeftLayoutOnAWideScreen) {
     EXPECT_LE(buttons.right(), boardLeft + 0.5);
     EXPECT_GT(shot.colours(buttons.x, buttons.y, buttons.right(), buttons.bottom()), 40u);
     EXPECT_NE(shot.rgb(boardLeft / 2, H - 20), 0x34DDEEu);
+}
+
+TEST(PlayScreenRender, OnAVeryTallScreenTheBoardKeepsItsSizeWithPanelAboveAndBelow) {
+    PlayFixture f(720, 1600);
+    const Shot shot = showLevel(f, "play-tall.png");
+    PlayScreenVC& s = f.screen();
+    ASSERT_DOUBLE_EQ(s.boardScale(), 1);
+    const double top = s.tileContainer()->y(), H = f.harness.stage().stageHeight();
+    ASSERT_GT(top, s.topHudHeight() + 100);
+    // The room between the bars and the board shows panel, not the bare backdrop.
+    for (double y : {s.topHudHeight() + 20, top - 20, top + 960 + 20, H - s.bottomHudHeight() - 20})
+        for (double x : {40.0, 360.0, 680.0}) EXPECT_NE(shot.rgb(x, y), 0x34DDEEu) << x << "," << y;
+    EXPECT_GT(shot.colours(0, top, 720, top + 960), 40u);
 }

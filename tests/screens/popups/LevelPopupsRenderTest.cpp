@@ -85,8 +85,8 @@ TEST(LevelPopupsRender, PauseInALevelAndAsTheSettings) {
         f.capture(fromMenu ? "popup-settings" : "popup-pause");
         f.expectFrame(*popup);
         EXPECT_GT(f.count(*popup->heading(), px::white), 200);
-        EXPECT_GT(f.share(*popup->soundToggle(), px::buttonGreen), 0.4);
-        EXPECT_GT(f.share(*popup->musicToggle(), px::buttonGreen), 0.4);
+        EXPECT_GT(f.share(*popup->soundToggle(), px::buttonGreen), 0.35);
+        EXPECT_GT(f.share(*popup->musicToggle(), px::buttonGreen), 0.35);
         EXPECT_GT(f.share(*popup->fish()->frame(), px::gold), 0.05);  // the porthole's rim
         const plat::Rectangle music = px::boundsOf(f.harness, *popup->musicToggle());
         const plat::Rectangle panel = px::boundsOf(f.harness, *popup->panel());

@@ -231,3 +231,15 @@ TEST(LevelStartPopup, APictureArrivingAfterThePopupClosedTouchesNothing) {
         }
     }
 }
+
+// A screen change closes only the top popup: the buy popup goes, the level start stays.
+TEST(LevelStartPopup, AScreenChangeClosesOnlyTheBuyPopupOverIt) {
+    LevelStart f;
+    auto popup = f.open(levelRecord(0, 0));
+    popup->powerUpButtons()[0]->trigger();
+    ASSERT_EQ(f.manager().popupCount(), 2u);
+    f.changeScreen(ScreenList::LEVEL_SELECT_SCREEN, {}, "ScreenTransition_CrosFade");
+    EXPECT_EQ(f.manager().popupCount(), 1u);
+    EXPECT_EQ(f.manager().topPopup(), popup);
+    EXPECT_TRUE(popup->visible());
+}

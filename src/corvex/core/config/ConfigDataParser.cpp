@@ -122,7 +122,8 @@ void ConfigDataParser::report(bool success) {
     try {
         callback(success);
     } catch (const std::exception& e) {
-        plat::Log::line(std::string("ConfigDataParserCompleteHandlerError:1-2 ") + e.what());
+        plat::Log::line("ConfigDataParserCompleteHandlerError:1-2");
+        plat::Log::line(e.what());
     } catch (...) {
         plat::Log::line("ConfigDataParserCompleteHandlerError:1-2");
     }

@@ -54,7 +54,8 @@ class Writer {
     AmfValue object(const typename Table::Record& r) {
         auto o = AmfObject::make(traits<Table>());
         forEachField<Table>([&](const auto& f, auto i) {
-            if (i < o->memberCount()) o->memberValue(i) = value(typename std::decay_t<decltype(f)>::Kind{}, r.*f.member);
+            if (i < o->memberCount())
+                o->memberValue(i) = value(typename std::decay_t<decltype(f)>::Kind{}, r.*f.member);
         });
         return o;
     }
@@ -176,7 +177,8 @@ class Reader {
         if (&o.traits() != p.traits) {
             p.traits = &o.traits();
             p.index.resize(fieldCount<Table>);
-            for (std::size_t m = 0; m < fieldCount<Table>; ++m) p.index[m] = o.traits().indexOf(memberNames<Table>[m]);
+            for (std::size_t m = 0; m < fieldCount<Table>; ++m)
+                p.index[m] = o.traits().indexOf(memberNames<Table>[m]);
         }
         const int at = p.index[i];
         if (at >= 0) return o.memberValue(static_cast<std::size_t>(at));
@@ -291,7 +293,8 @@ class Reader {
     void read(Sides, const AmfValue& v, FilledFlags& out, const Where& where) {
         const auto* list = listOf(v, where);
         if (!list) return;
-        for (std::size_t i = 0; i < out.size() && i < list->size(); ++i) read(Bool{}, (*list)[i], out[i], where);
+        for (std::size_t i = 0; i < out.size() && i < list->size(); ++i)
+            read(Bool{}, (*list)[i], out[i], where);
     }
 
     template <class E, class V>
@@ -349,7 +352,8 @@ class Reader {
         const AmfObject* o = objectOf(v, T::alias, where, N);
         if (!o) return;
         using Family = typename T::Family;
-        auto asFamily = once<Family>(v, where, [&]() -> std::shared_ptr<typename Family::Record> { return build<T>(*o); });
+        auto asFamily = once<Family>(
+            v, where, [&]() -> std::shared_ptr<typename Family::Record> { return build<T>(*o); });
         if constexpr (std::is_same_v<T, Family>) {
             if (asFamily) out = std::move(asFamily);
         } else {
@@ -391,7 +395,8 @@ class Reader {
         if (v.isUndefinedOrNull()) return nullptr;
         const std::vector<AmfValue>* list = nullptr;
         if (const auto* a = std::get_if<std::shared_ptr<AmfArray>>(&v.storage())) list = &(*a)->dense;
-        if (const auto* ov = std::get_if<std::shared_ptr<AmfObjectVector>>(&v.storage())) list = &(*ov)->items;
+        if (const auto* ov = std::get_if<std::shared_ptr<AmfObjectVector>>(&v.storage()))
+            list = &(*ov)->items;
         if (!list) {
             wrongType(where, "a list", v);
             return nullptr;

@@ -37,7 +37,8 @@ class Writer {
         _out.byte(kObject);
         slot();
         _out.traits(&Table::alias, Table::alias, memberNames<Table>, false);
-        forEachField<Table>([&](const auto& f, auto) { put(typename std::decay_t<decltype(f)>::Kind{}, r.*f.member); });
+        forEachField<Table>(
+            [&](const auto& f, auto) { put(typename std::decay_t<decltype(f)>::Kind{}, r.*f.member); });
     }
 
     // A record held in more than one place is written once, then by reference.
@@ -184,7 +185,8 @@ class Reader {
         if (m != kDouble) throw Unexpected{};
         // Only what the writer sends as a double: a whole number outside the 29-bit range.
         const double d = _in.real();
-        if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != std::trunc(d) || (d >= kIntMin && d <= kIntMax))
+        if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != std::trunc(d) ||
+            (d >= kIntMin && d <= kIntMax))
             throw Unexpected{};
         v = static_cast<std::int32_t>(d);
     }
@@ -299,9 +301,9 @@ class Reader {
             if (index >= _slots.size()) throw Unexpected{};
             const Slot& s = _slots[index];
             if (s.open || !s.record) throw Unexpected{};
-            ((s.table == tableIndex<Tables> ? (out = std::static_pointer_cast<typename Tables::Record>(s.record),
-                                               true)
-                                            : false) ||
+            ((s.table == tableIndex<Tables>
+                  ? (out = std::static_pointer_cast<typename Tables::Record>(s.record), true)
+                  : false) ||
              ...);
             if (!out) throw Unexpected{};
             return out;
@@ -315,7 +317,8 @@ class Reader {
     template <class Table>
     std::shared_ptr<typename Table::Record> inlineRecord(std::size_t slot) {
         auto made = std::make_shared<typename Table::Record>();
-        forEachField<Table>([&](const auto& f, auto) { get(typename std::decay_t<decltype(f)>::Kind{}, (*made).*f.member); });
+        forEachField<Table>(
+            [&](const auto& f, auto) { get(typename std::decay_t<decltype(f)>::Kind{}, (*made).*f.member); });
         _slots[slot] = {made, tableIndex<Table>, false};
         return made;
     }

@@ -126,12 +126,11 @@ struct Path {
     using Family = Level;
     static constexpr std::string_view alias = "LevelSelectDataVO";
     static constexpr auto fields = std::tuple_cat(
-        Level::fields,
-        std::tuple{
-            field<ArrayOrNull<One<PathTile>>>("sortedPipes", &LevelSelectDataVO::sortedPipes),
-            field<Int>("pipeCount", &LevelSelectDataVO::pipeCount),
-            field<ByKey<One<PathTile>>>("tempPipes", &LevelSelectDataVO::tempPipes),
-        });
+        Level::fields, std::tuple{
+                           field<ArrayOrNull<One<PathTile>>>("sortedPipes", &LevelSelectDataVO::sortedPipes),
+                           field<Int>("pipeCount", &LevelSelectDataVO::pipeCount),
+                           field<ByKey<One<PathTile>>>("tempPipes", &LevelSelectDataVO::tempPipes),
+                       });
 };
 
 struct World {
@@ -243,8 +242,8 @@ struct TableList {
     static constexpr std::size_t count = sizeof...(T);
     static constexpr std::array<std::string_view, count> aliases{T::alias...};
 };
-using AllTables =
-    TableList<Tile, PathTile, Level, Path, World, WorldModel, GameState, PowerUp, PowerUpModel, User, Stat, Sound>;
+using AllTables = TableList<Tile, PathTile, Level, Path, World, WorldModel, GameState, PowerUp, PowerUpModel,
+                            User, Stat, Sound>;
 
 template <class T, class... Ts>
 constexpr std::size_t indexIn(TableList<Ts...>) {
@@ -281,7 +280,8 @@ template <class Table, class Fn>
 constexpr void forEachField(Fn&& fn) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (fn(std::get<I>(Table::fields), std::integral_constant<std::size_t, I>{}), ...);
-    }(std::make_index_sequence<fieldCount<Table>>{});
+    }
+    (std::make_index_sequence<fieldCount<Table>>{});
 }
 
 }  // namespace qm::saved

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "modules/level/model/TileTypes.h"
-#include "platform/core/Log.h"
 
 namespace qm {
 
@@ -172,22 +171,24 @@ std::vector<PathNode*> PathFinder::getNextAvailableNodes() const {
 }
 
 void PathFinder::printGridPreview() const {
+    if (!_debugOutput) return;
     std::string line;
     for (unsigned row = 0; row < _rows; ++row) {
         line.clear();
         for (unsigned column = 0; column < _columns; ++column)
             line += _cells[cellIndex(row, column)] ? '#' : 'o';
-        plat::Log::line(line);
+        _debugOutput(line);
     }
 }
 
 void PathFinder::printTileInfos() const {
+    if (!_debugOutput) return;
     for (PathNode* node : _cells) {
         if (!node) continue;
         std::string line =
             "(" + std::to_string(node->m_y) + ", " + std::to_string(node->m_x) + ") " + kindName(node);
         for (PathNode* link : node->allNeighbors) line += std::string(" ") + kindName(link);
-        plat::Log::line(line);
+        _debugOutput(line);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -26,7 +28,11 @@ namespace qm {
 // stay valid for the life of the graph while their content belongs to the latest build.
 class PathFinder {
   public:
-    PathFinder() = default;
+    // Where the grid preview and the tile lines go (the game gives its debug output); nowhere
+    // when not given.
+    using DebugOutput = std::function<void(const std::string&)>;
+
+    explicit PathFinder(DebugOutput debugOutput = {}) : _debugOutput(std::move(debugOutput)) {}
     PathFinder(const PathFinder&) = delete;
     PathFinder& operator=(const PathFinder&) = delete;
 
@@ -68,6 +74,7 @@ class PathFinder {
     std::size_t cellIndex(unsigned row, unsigned column) const { return row * _columns + column; }
     void dropStaleEnds();
 
+    DebugOutput _debugOutput;
     unsigned _rows = 0;
     unsigned _columns = 0;
     std::unique_ptr<NodeSlot[]> m_arrAllNodes;  // rows x columns, row-major; allocated once

@@ -88,8 +88,8 @@ inline constexpr std::array<TileRule, TileTypes::LAST_CODE + 1> kRules = [] {
     t[TileTypes::PIPE_START] = flow("PathNodeStart", false, {closed(), closed(), in({D}), closed()});
     // Reached only through its local UP side; the water goes on out of DOWN.
     t[TileTypes::PIPE_FINISH] = flow("PathNodeFinish", false, {closed(), closed(), in({D}), closed()});
-    t[TileTypes::PIPE_DOUBLE_STRAIGHT] =
-        withChannels(flow("PathNodeDoubleStraight", true, {in({R}), in({L}), in({D}), in({U})}), {L, R}, {U, D});
+    t[TileTypes::PIPE_DOUBLE_STRAIGHT] = withChannels(
+        flow("PathNodeDoubleStraight", true, {in({R}), in({L}), in({D}), in({U})}), {L, R}, {U, D});
     t[TileTypes::PIPE_DOUBLE_L] =
         withChannels(flow("PathNodeDoubleL", true, {in({U}), in({D}), in({L}), in({R})}), {L, U}, {R, D});
     // Water from any side leaves through the three others.

@@ -24,10 +24,15 @@ namespace {
 const std::string kTimerRunOut = "sounds/Timer_Run_out.mp3";
 const std::string kRushEffect = "sounds/Rush_Effect.mp3";
 const std::string kSteam = "sounds/Steam.mp3";
+
+// The flow graph's board preview goes to the debug output.
+std::shared_ptr<PathFinder> newPathFinder() {
+    return std::make_shared<PathFinder>([](const std::string& line) { plat::Log::line(line); });
+}
 }  // namespace
 
 GameEngineModel::GameEngineModel(plat::Context& context)
-    : _context(context), _pathFinder(std::make_shared<PathFinder>()) {}
+    : _context(context), _pathFinder(newPathFinder()) {}
 
 GameEngineModel::~GameEngineModel() {
     cancelRunCalls();
@@ -190,7 +195,7 @@ void GameEngineModel::levelInitialize(std::shared_ptr<LevelDataVO> levelData) {
 }
 
 void GameEngineModel::reset() {
-    _pathFinder = std::make_shared<PathFinder>();
+    _pathFinder = newPathFinder();
     // A record from a damaged save may claim a board far larger than the tiles it holds; the
     // graph never needs cells that the record has no tiles for.
     const LevelDataVO& level = *_currentLevelData;

@@ -1,21 +1,17 @@
 #include "screens/leveldesign/controller/LevelDesignMenuMed.h"
 
-#include "GameConfig.h"
 #include "modules/level/controller/events/GameEngineEvent.h"
 #include "modules/level/controller/events/GameEngineTimerEvent.h"
 #include "modules/level/controller/events/WorldEvent.h"
 #include "modules/level/model/GameEngineModel.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/pipe/controller/events/PipeEvent.h"
-#include "modules/pipe/controller/events/PipeModeEvent.h"
-#include "modules/pipe/model/PipeModes.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "platform/core/Log.h"
-#include "screens/leveldesign/controller/events/LevelDesignEvent.h"
 #include "screens/leveldesign/controller/events/SwapLevelsEvent.h"
 #include "screens/leveldesign/model/LevelNumber.h"
 #include "screens/popups/confirmation/model/PopupConfirmationDataVO.h"
@@ -23,12 +19,8 @@
 namespace qm {
 
 void LevelDesignMenuMed::onRegister() {
-    // The pieces made from here on, the catalogue's and the loaded level's, are editor pieces.
-    PipeModeEvent mode(PipeModeEvent::PIPE_MODE_CHANGED, PipeModes::EDITOR);
-    dispatch(mode);
-    GameConfig::isEditorMode = true;
-
-    addContextListener(LevelDesignEvent::PIPE_LONG_CLICKED, &LevelDesignMenuMed::onPipeLongClicked);
+    // Before the catalogue's and the loaded level's pieces are made.
+    enterEditorMode();
     addContextListener(PipeEvent::PIPE_ROTATE_COMPLETED, &LevelDesignMenuMed::onPipeRotated);
     addViewListener(LevelDesignMenuVC::LOAD_LEVEL, &LevelDesignMenuMed::onLoadLevel);
     addViewListener(LevelDesignMenuVC::SAVE_LEVEL, &LevelDesignMenuMed::onSaveLevel);
@@ -110,7 +102,9 @@ void LevelDesignMenuMed::sendSnapshot() {
     dispatch(update);
 }
 
-void LevelDesignMenuMed::onLoadLevel(plat::Event&) { showLevel(view().currentLevel()); }
+void LevelDesignMenuMed::onLoadLevel(plat::Event&) {
+    showLevel(view().currentLevel());
+}
 
 void LevelDesignMenuMed::onSaveLevel(plat::Event&) {
     const int level = view().currentLevel();
@@ -169,7 +163,8 @@ void LevelDesignMenuMed::onSwapLevels(SwapLevelsEvent& e) {
 
 void LevelDesignMenuMed::onBack(plat::Event&) {
     endPreview();
-    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU, "ScreenTransition_CrosFade");
+    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                             "ScreenTransition_CrosFade");
     dispatch(change);
 }
 
@@ -203,10 +198,8 @@ void LevelDesignMenuMed::onPipeMoved(plat::Event&) {
     sendSnapshot();
 }
 
-void LevelDesignMenuMed::onPipeLongClicked(LevelDesignEvent& e) {
-    if (const auto* piece = std::any_cast<PipeBaseVCPtr>(&e.param())) view().onPipeStartedToDrag(*piece);
+void LevelDesignMenuMed::onPipeRotated(plat::Event&) {
+    sendSnapshot();
 }
-
-void LevelDesignMenuMed::onPipeRotated(plat::Event&) { sendSnapshot(); }
 
 }  // namespace qm

@@ -5,17 +5,16 @@
 #include <string>
 
 #include "modules/level/model/vo/WorldDataVO.h"
-#include "platform/framework/Mediator.h"
+#include "screens/leveldesign/controller/PieceEditorMed.h"
 #include "screens/leveldesign/view/LevelDesignMenuVC.h"
 
 namespace qm {
 
-class LevelDesignEvent;
 class SwapLevelsEvent;
 
 // Turns the level design screen's buttons into the world model's level requests and the
 // engine's snapshots, and checks each request's level number against the world's levels first.
-class LevelDesignMenuMed : public plat::MediatorOf<LevelDesignMenuVC> {
+class LevelDesignMenuMed : public PieceEditorMed<LevelDesignMenuVC> {
   public:
     static inline const std::string ARE_YOU_SURE = "Are you sure?";
 
@@ -48,7 +47,6 @@ class LevelDesignMenuMed : public plat::MediatorOf<LevelDesignMenuVC> {
     void onBack(plat::Event& e);
     void onFindPath(plat::Event& e);
     void onPipeMoved(plat::Event& e);
-    void onPipeLongClicked(LevelDesignEvent& e);
     void onPipeRotated(plat::Event& e);
 
     // The last snapshot this screen handed the engine after starting a preview run.

@@ -1,13 +1,10 @@
 #include "screens/leveldesign/view/LevelDesignMenuVC.h"
 
-#include <cmath>
-
 #include "GameConfig.h"
 #include "modules/pipe/view/PipeCoinedVC.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
-#include "platform/input/TouchEvent.h"
 #include "screens/leveldesign/controller/events/SwapLevelsEvent.h"
 #include "screens/leveldesign/model/LevelNumber.h"
 
@@ -16,23 +13,6 @@ namespace qm {
 LevelDesignMenuVC::LevelDesignMenuVC() = default;
 
 LevelDesignMenuVC::~LevelDesignMenuVC() = default;
-
-PieceDragger::Board LevelDesignMenuVC::dragBoard() {
-    PieceDragger::Board board;
-    board.layer = _tileContainer.get();
-    board.cellAt = [this](plat::Point p) -> std::optional<PieceDragger::Cell> {
-        const int column = static_cast<int>(std::floor(p.x / _tileWidth));
-        const int row = static_cast<int>(std::floor(p.y / _tileHeight));
-        if (column < 0 || column >= _columnCount || row < 0 || row >= _rowCount) return std::nullopt;
-        return PieceDragger::Cell{row, column};
-    };
-    board.centreOf = [this](const PieceDragger::Cell& c) {
-        return plat::Point{c.column * _tileWidth + _tileWidth / 2.0, c.row * _tileHeight + _tileHeight / 2.0};
-    };
-    board.grid = &_tileHolder;
-    board.newPiece = [this](unsigned type) { return getNewPipeVCbyType(static_cast<int>(type)); };
-    return board;
-}
 
 void LevelDesignMenuVC::addContent(IAssetModel& assetModel) {
     BoardBaseScreen::addContent(assetModel);
@@ -53,7 +33,9 @@ void LevelDesignMenuVC::layOutBoard() {
     _bgOverlay->setAlpha(0);
     _vignette->setAlpha(0);
     // The drag works on the tile layer, which exists from here on.
-    _drag = std::make_unique<PieceDragger>(dragBoard());
+    _drag = std::make_unique<PieceDragger>(
+        PieceDragger::Board{_tileContainer.get(), &_tileHolder, static_cast<double>(_tileWidth), false,
+                            [this](unsigned type) { return getNewPipeVCbyType(static_cast<int>(type)); }});
     _drag->onDropped = [this] { dispatchEventWith(PIPE_MOVED); };
 }
 
@@ -62,17 +44,15 @@ void LevelDesignMenuVC::addCatalogue() {
     auto classes = PieceCatalogue::boardClasses();
     classes.push_back(PieceCatalogue::classOf<PipeCoinedVC>());
     _tileCatalog->populate(classes);
-    _tileCatalog->addEventListener(plat::TouchEvent::TOUCH, plat::ListenerKey::named(this, "catalogue"),
-                                   [this](plat::Event& e) {
-                                       _drag->catalogueTouch(static_cast<plat::TouchEvent&>(e), *_tileCatalog,
-                                                             false);
-                                   });
+    _drag->listenTo(_tileCatalog, false);
 }
 
 std::shared_ptr<StateButton> LevelDesignMenuVC::addButton(plat::DisplayObjectContainer& parent,
-                                                          const std::string& texture, const std::string& caption,
-                                                          double x, double y, std::function<void()> onTriggered) {
-    auto button = std::make_shared<StateButton>(_getTexture(texture), caption, nullptr, nullptr, nullptr, true);
+                                                          const std::string& texture,
+                                                          const std::string& caption, double x, double y,
+                                                          std::function<void()> onTriggered) {
+    auto button =
+        std::make_shared<StateButton>(_getTexture(texture), caption, nullptr, nullptr, nullptr, true);
     button->setFontName(GameConfig::MAIN_FONT);
     button->setFontColor(0xFFFFFF);
     button->setPosition(x, y);
@@ -102,11 +82,11 @@ void LevelDesignMenuVC::addTopButtons() {
         x += width + _offset;
         return at;
     };
-    for (auto [texture, caption, action] :
-         {std::tuple<const char*, const char*, std::function<void()>>{"save", "Save", [this] { saveLevel(); }},
-          {"load", "Load", [this] { loadLevel(); }},
-          {"delete", "Clear", [this] { removeAllTiles(); }},
-          {"left_switch", "Previous", [this] { previousLevel(); }}}) {
+    for (auto [texture, caption, action] : {std::tuple<const char*, const char*, std::function<void()>>{
+                                                "save", "Save", [this] { saveLevel(); }},
+                                            {"load", "Load", [this] { loadLevel(); }},
+                                            {"delete", "Clear", [this] { removeAllTiles(); }},
+                                            {"left_switch", "Previous", [this] { previousLevel(); }}}) {
         auto b = addButton(*_topButtonContainer, texture, caption, 0, iconY, action);
         b->setX(next(b->width()));
         b->setFontSize(20);
@@ -119,7 +99,8 @@ void LevelDesignMenuVC::addTopButtons() {
     _levelNumberText->setMaxChars(2);
     _levelNumberText->setText(LevelNumber::textOf(_currentLevel));
     _levelNumberText->setPosition(next(40), (strip->height() - 40) / 2);
-    _levelNumberText->addEventListener(plat::TextInput::FOCUS_OUT, this, &LevelDesignMenuVC::onLevelNumberFocusOut);
+    _levelNumberText->addEventListener(plat::TextInput::FOCUS_OUT, this,
+                                       &LevelDesignMenuVC::onLevelNumberFocusOut);
     _topButtonContainer->addChild(_levelNumberText);
     auto nextButton = addButton(*_topButtonContainer, "right_switch", "Next", 0, iconY,
                                 [this] { dispatchEventWith(NEXT_LEVEL); });
@@ -127,17 +108,22 @@ void LevelDesignMenuVC::addTopButtons() {
     nextButton->setFontSize(20);
     outline(*nextButton);
 
-    auto close = addButton(*_topButtonContainer, "levelEditorClose", "", 0, 0, [this] { dispatchEventWith(BACK); });
+    auto close =
+        addButton(*_topButtonContainer, "levelEditorClose", "", 0, 0, [this] { dispatchEventWith(BACK); });
     close->setName("Close");
     close->setScale(1.5);
-    close->setPosition(strip->width() - close->width() - _offset / 2, (strip->height() - close->height()) / 2);
+    close->setPosition(strip->width() - close->width() - _offset / 2,
+                       (strip->height() - close->height()) / 2);
 }
 
 void LevelDesignMenuVC::addSecondRow() {
     _secondRow = addChild(std::make_shared<plat::Sprite>());
-    const std::pair<const char*, std::string> buttons[] = {{"Delete", DELETE_LEVEL}, {"Insert", INSERT_NEW_LEVEL},
-                                                           {"Copy", COPY_LEVEL},     {"Paste", PASTE_LEVEL},
-                                                           {"Swap", ""},             {"FindPath", FIND_PATH}};
+    const std::pair<const char*, std::string> buttons[] = {{"Delete", DELETE_LEVEL},
+                                                           {"Insert", INSERT_NEW_LEVEL},
+                                                           {"Copy", COPY_LEVEL},
+                                                           {"Paste", PASTE_LEVEL},
+                                                           {"Swap", ""},
+                                                           {"FindPath", FIND_PATH}};
     double x = 0;
     for (const auto& [caption, event] : buttons) {
         const std::string type = event;
@@ -164,9 +150,13 @@ StateButton* LevelDesignMenuVC::button(const std::string& caption) const {
     return nullptr;
 }
 
-void LevelDesignMenuVC::saveLevel() { dispatchEventWith(SAVE_LEVEL); }
+void LevelDesignMenuVC::saveLevel() {
+    dispatchEventWith(SAVE_LEVEL);
+}
 
-void LevelDesignMenuVC::loadLevel() { dispatchEventWith(LOAD_LEVEL); }
+void LevelDesignMenuVC::loadLevel() {
+    dispatchEventWith(LOAD_LEVEL);
+}
 
 void LevelDesignMenuVC::goToLevel(int index) {
     _currentLevel = index;
@@ -201,7 +191,8 @@ void LevelDesignMenuVC::onLevelNumberFocusOut(plat::Event&) {
 
 void LevelDesignMenuVC::onSwapClicked() {
     if (levelExists && !levelExists(_currentLevel)) {
-        plat::Log::line("Level design: level " + LevelNumber::textOf(_currentLevel) + " does not exist; no swap");
+        plat::Log::line("Level design: level " + LevelNumber::textOf(_currentLevel) +
+                        " does not exist; no swap");
         return;
     }
     if (_swapLevelId < 0) {

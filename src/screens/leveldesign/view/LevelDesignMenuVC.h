@@ -72,7 +72,6 @@ class LevelDesignMenuVC : public BoardBaseScreen {
     void goToLevel(int index);
     void onSwapClicked();
     void onLevelNumberFocusOut(plat::Event& e);
-    PieceDragger::Board dragBoard();
 
     static constexpr double _offset = 10;
     std::shared_ptr<PieceCatalogue> _tileCatalog;

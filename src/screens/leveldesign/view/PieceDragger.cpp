@@ -1,5 +1,7 @@
 #include "screens/leveldesign/view/PieceDragger.h"
 
+#include <cmath>
+
 #include "platform/input/TouchEvent.h"
 #include "screens/leveldesign/view/PieceCatalogue.h"
 
@@ -7,7 +9,36 @@ namespace qm {
 
 PieceDragger::PieceDragger(Board board) : _board(std::move(board)) {}
 
-PieceDragger::~PieceDragger() { releasePiece(); }
+PieceDragger::~PieceDragger() {
+    releasePiece();
+    if (auto catalogue = _catalogue.lock())
+        catalogue->removeEventListener(plat::TouchEvent::TOUCH, plat::ListenerKey::named(this, "catalogue"));
+}
+
+void PieceDragger::listenTo(const std::shared_ptr<PieceCatalogue>& catalogue, bool hideCatalogue) {
+    _catalogue = catalogue;
+    PieceCatalogue* source = catalogue.get();
+    catalogue->addEventListener(plat::TouchEvent::TOUCH, plat::ListenerKey::named(this, "catalogue"),
+                                [this, source, hideCatalogue](plat::Event& e) {
+                                    catalogueTouch(static_cast<plat::TouchEvent&>(e), *source, hideCatalogue);
+                                });
+}
+
+std::optional<PieceDragger::Cell> PieceDragger::cellAt(plat::Point p) const {
+    const int rows = static_cast<int>(_board.grid->size());
+    const int columns = rows ? static_cast<int>((*_board.grid)[0].size()) : 0;
+    const int column = static_cast<int>(std::floor(p.x / _board.cellSize));
+    const int fromTop = static_cast<int>(std::floor(p.y / _board.cellSize));
+    const int row = _board.rowsFromBottom ? rows - 1 - fromTop : fromTop;
+    if (column < 0 || column >= columns || row < 0 || row >= rows) return std::nullopt;
+    return Cell{row, column};
+}
+
+plat::Point PieceDragger::centreOf(const Cell& cell) const {
+    const int rows = static_cast<int>(_board.grid->size());
+    const int fromTop = _board.rowsFromBottom ? rows - 1 - cell.row : cell.row;
+    return {(cell.column + 0.5) * _board.cellSize, (fromTop + 0.5) * _board.cellSize};
+}
 
 PipeBaseVCPtr* PieceDragger::slot(const Cell& cell) const {
     auto& grid = *_board.grid;
@@ -78,12 +109,14 @@ void PieceDragger::endBoardDrag() {
 void PieceDragger::drop() {
     PipeBaseVCPtr piece = std::move(_dragged);
     _dragged.reset();
-    const std::optional<Cell> cell = _board.cellAt({piece->x(), piece->y()});
+    // The board was cleared under the finger (its screen went): nothing is left to drop.
+    if (piece->parent() != _board.layer) return;
+    const std::optional<Cell> cell = cellAt({piece->x(), piece->y()});
     PipeBaseVCPtr* target = cell ? slot(*cell) : nullptr;
     if (!target || *target) {
         piece->removeFromParent(true);
     } else {
-        const plat::Point centre = _board.centreOf(*cell);
+        const plat::Point centre = centreOf(*cell);
         piece->setPosition(centre.x, centre.y);
         *target = piece;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,13 +25,13 @@ class PieceDragger {
         int row = 0;
         int column = 0;
     };
-    // What the board lends the drag.
+    // What the board lends the drag: a grid of square cells from the tile layer's origin.
     struct Board {
-        plat::DisplayObjectContainer* layer = nullptr;                      // the tile layer
-        std::function<std::optional<Cell>(plat::Point)> cellAt;            // none off the board
-        std::function<plat::Point(const Cell&)> centreOf;                  // in the layer
-        std::vector<std::vector<PipeBaseVCPtr>>* grid = nullptr;           // [row][column]
-        std::function<PipeBaseVCPtr(unsigned type)> newPiece;              // the board's factory
+        plat::DisplayObjectContainer* layer = nullptr;            // the tile layer
+        std::vector<std::vector<PipeBaseVCPtr>>* grid = nullptr;  // [row][column]
+        double cellSize = 120;
+        bool rowsFromBottom = false;                           // as on the map
+        std::function<PipeBaseVCPtr(unsigned type)> newPiece;  // the board's factory
     };
 
     explicit PieceDragger(Board board);
@@ -47,12 +48,16 @@ class PieceDragger {
     // The catalogue's touches: a touch that begins on a catalogue piece pulls out a new piece
     // of its kind under the finger; with hideCatalogue the catalogue is hidden while touched.
     void catalogueTouch(plat::TouchEvent& e, PieceCatalogue& catalogue, bool hideCatalogue);
+    // Takes the catalogue's touches from now on, until this drag goes.
+    void listenTo(const std::shared_ptr<PieceCatalogue>& catalogue, bool hideCatalogue);
     // A piece of the board, from the next movement of its touch to the touch's end.
     void startMoving(const PipeBaseVCPtr& piece);
 
     const PipeBaseVCPtr& dragged() const { return _dragged; }
 
   private:
+    std::optional<Cell> cellAt(plat::Point p) const;  // none off the board
+    plat::Point centreOf(const Cell& cell) const;
     void follow(const plat::Touch& touch);
     void endBoardDrag();
     void drop();
@@ -60,6 +65,7 @@ class PieceDragger {
     PipeBaseVCPtr* slot(const Cell& cell) const;
 
     Board _board;
+    std::weak_ptr<PieceCatalogue> _catalogue;
     PipeBaseVCPtr _dragged;
     bool _fromBoard = false;
 };

@@ -1,26 +1,18 @@
 #include "screens/levelselect/controller/LevelSelectEditorMed.h"
 
-#include "GameConfig.h"
 #include "modules/level/controller/events/WorldEvent.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/pipe/controller/events/PipeEvent.h"
-#include "modules/pipe/controller/events/PipeModeEvent.h"
-#include "modules/pipe/model/PipeModes.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
 #include "platform/core/Log.h"
-#include "screens/leveldesign/controller/events/LevelDesignEvent.h"
 
 namespace qm {
 
 void LevelSelectEditorMed::onRegister() {
-    PipeModeEvent mode(PipeModeEvent::PIPE_MODE_CHANGED, PipeModes::EDITOR);
-    dispatch(mode);
-    // Pieces made from here on carry their text inputs, and the path fills them in.
-    GameConfig::isEditorMode = true;
-
-    addContextListener(LevelDesignEvent::PIPE_LONG_CLICKED, &LevelSelectEditorMed::onPipeLongClicked);
+    // Before the catalogue's and the path's pieces are made: the path fills in their inputs.
+    enterEditorMode();
     addViewListener(LevelSelectEditorVC::BACK_CLICKED, &LevelSelectEditorMed::onBack);
     addViewListener(LevelSelectEditorVC::TEXT_INPUT_SWITCH_CLICKED, &LevelSelectEditorMed::onTextInputSwitch);
     addViewListener(LevelSelectEditorVC::PIPE_MOVED, &LevelSelectEditorMed::onPipeMoved);
@@ -29,17 +21,15 @@ void LevelSelectEditorMed::onRegister() {
     if (auto path = inject<WorldModel>().getLevelSelect()) view().createLevel(*path);
 }
 
-void LevelSelectEditorMed::onPipeLongClicked(LevelDesignEvent& e) {
-    if (const auto* piece = std::any_cast<PipeBaseVCPtr>(&e.param())) view().onPipeStartedToDrag(*piece);
-}
-
 void LevelSelectEditorMed::onTextInputSwitch(plat::Event&) {
     PipeEvent e(_isLocked ? PipeEvent::UNLOCK_ALL_PIPES : PipeEvent::LOCK_ALL_PIPES, -1, -1, -1);
     dispatch(e);
     _isLocked = !_isLocked;
 }
 
-void LevelSelectEditorMed::onPipeMoved(plat::Event&) { view().refreshViewIndex(); }
+void LevelSelectEditorMed::onPipeMoved(plat::Event&) {
+    view().refreshViewIndex();
+}
 
 void LevelSelectEditorMed::onBack(plat::Event&) {
     auto path = view().getLevelData();
@@ -57,7 +47,8 @@ void LevelSelectEditorMed::onBack(plat::Event&) {
 }
 
 void LevelSelectEditorMed::leave() {
-    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU, "ScreenTransition_CrosFade");
+    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                             "ScreenTransition_CrosFade");
     dispatch(change);
 }
 

@@ -1,34 +1,16 @@
 #include "screens/levelselect/view/LevelSelectEditorVC.h"
 
-#include <cmath>
-
 #include "GameConfig.h"
 #include "modules/pipe/view/PipeLevelVC.h"
 #include "modules/pipe/view/PipeWorldUnlockVC.h"
-#include "platform/input/TouchEvent.h"
 
 namespace qm {
 
 LevelSelectEditorVC::LevelSelectEditorVC() = default;
 LevelSelectEditorVC::~LevelSelectEditorVC() = default;
 
-PieceDragger::Board LevelSelectEditorVC::dragBoard() {
-    PieceDragger::Board board;
-    board.layer = _tileLayer.get();
-    // Map rows count from the bottom of the map; the layer's y grows downwards from its top.
-    board.cellAt = [](plat::Point p) -> std::optional<PieceDragger::Cell> {
-        const int column = static_cast<int>(std::floor(p.x / _tileWidth));
-        const int row = _rowCount - 1 - static_cast<int>(std::floor(p.y / _tileHeight));
-        if (column < 0 || column >= _columnCount || row < 0 || row >= _rowCount) return std::nullopt;
-        return PieceDragger::Cell{row, column};
-    };
-    board.centreOf = [](const PieceDragger::Cell& c) { return cellCentre(c.row, c.column); };
-    board.grid = &_tileHolder;
-    board.newPiece = [this](unsigned type) { return getNewPipeVCbyType(type); };
-    return board;
-}
-
-std::shared_ptr<IconButton> LevelSelectEditorVC::addIconButton(const std::string& icon, const std::string& event) {
+std::shared_ptr<IconButton> LevelSelectEditorVC::addIconButton(const std::string& icon,
+                                                               const std::string& event) {
     auto button = std::make_shared<IconButton>(texture("button_bg_1"), texture(icon), texture("button_bg_2"));
     button->addEventListener(IconButton::TRIGGERED, plat::ListenerKey::named(this, event),
                              [this, event](plat::Event&) { dispatchEventWith(event); });
@@ -47,7 +29,10 @@ void LevelSelectEditorVC::addContent(IAssetModel& assetModel) {
     _textInputSwitchBtn = addIconButton("home_icon", TEXT_INPUT_SWITCH_CLICKED);
     _textInputSwitchBtn->setPosition(W - _textInputSwitchBtn->width() - _offset, _offset);
 
-    _drag = std::make_unique<PieceDragger>(dragBoard());
+    // Map rows count up from the bottom of the map.
+    _drag = std::make_unique<PieceDragger>(
+        PieceDragger::Board{_tileLayer.get(), &_tileHolder, _tileWidth, true,
+                            [this](unsigned type) { return getNewPipeVCbyType(type); }});
     _drag->onDropped = [this] { dispatchEventWith(PIPE_MOVED); };
     // While a piece of the map is carried, the map holds still and the catalogue steps aside.
     _drag->onBoardDragStarted = [this] {
@@ -64,11 +49,7 @@ void LevelSelectEditorVC::addContent(IAssetModel& assetModel) {
     classes.push_back(PieceCatalogue::classOf<PipeLevelVC>());
     classes.push_back(PieceCatalogue::classOf<PipeWorldUnlockVC>());
     _tileCatalog->populate(classes);
-    _tileCatalog->addEventListener(plat::TouchEvent::TOUCH, plat::ListenerKey::named(this, "catalogue"),
-                                   [this](plat::Event& e) {
-                                       _drag->catalogueTouch(static_cast<plat::TouchEvent&>(e), *_tileCatalog,
-                                                             true);
-                                   });
+    _drag->listenTo(_tileCatalog, true);
     dispatchEventWith(ON_CONTENT_READY);
 }
 

@@ -34,7 +34,6 @@ class LevelSelectEditorVC : public LevelSelectBase {
 
   private:
     std::shared_ptr<IconButton> addIconButton(const std::string& icon, const std::string& event);
-    PieceDragger::Board dragBoard();
 
     static constexpr double _offset = 10;
     std::shared_ptr<PieceCatalogue> _tileCatalog;

@@ -16,6 +16,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/TiledImage.h"
 #include "screens/FishLoop.h"
+#include "screens/GamePost.h"
 
 namespace qm {
 
@@ -277,15 +278,7 @@ void MainMenuVC::onMoreGames(plat::Event&) {
 }
 
 WallPostDataVO MainMenuVC::feedPost() {
-    WallPostDataVO post;
-    post.title = CorvexConfig::FACEBOOK_POST_TITLE;
-    post.info = CorvexConfig::FACEBOOK_POST_INFO;
-    post.result = CorvexConfig::FACEBOOK_POST_RESULT;
-    post.message = CorvexConfig::FACEBOOK_MESSAGE;
-    post.caption = CorvexConfig::FACEBOOK_CAPTION;
-    post.navigateUrlLink = CorvexConfig::facebookClickLink();
-    post.imageLink = CorvexConfig::FACEBOOK_IMAGE_LINK;
-    return post;
+    return GamePost::make();
 }
 
 std::string MainMenuVC::tweetText() {

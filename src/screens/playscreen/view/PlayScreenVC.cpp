@@ -134,6 +134,22 @@ void PlayScreenVC::layoutBottom(double H) {
         _leftFiller->setPosition(left - _leftFiller->width(), top);
         _rightFiller->setPosition(left + boardW, top);
     }
+    if (free > boardH) {
+        // The room above and below the board is panel too: the side filler turned on its side.
+        const double gap = (free - boardH) / 2;
+        _topFiller = addImage(AssetList::HUD_SIDE_BG);
+        _bottomFiller = addImage(AssetList::HUD_SIDE_BG);
+        for (const auto& filler : {_topFiller, _bottomFiller}) {
+            const double w = filler->texture() ? filler->texture()->width() : 1;
+            const double h = filler->texture() ? filler->texture()->height() : 1;
+            filler->setRotation(-M_PI / 2);
+            filler->setScaleX(gap / std::max(1.0, w));
+            filler->setScaleY(GameConfig::RESOLUTION.x / std::max(1.0, h));
+        }
+        // Turned a quarter back, the image's top-left corner becomes its bottom-left one.
+        _topFiller->setPosition(0, _topHudHeight + gap);
+        _bottomFiller->setPosition(0, top + boardH + gap);
+    }
     addWave();
     addChild(_bottomBg);
     auto menu = std::make_shared<PlayScreenBottomMenu>();

@@ -91,7 +91,7 @@ class PlayScreenVC : public BoardBaseScreen {
 
     std::shared_ptr<PlayScreenTopMenu> _topHud;
     std::shared_ptr<ISubMenu> _bottomHud;
-    plat::ImagePtr _topBg, _bottomBg, _leftBg, _leftFiller, _rightFiller;
+    plat::ImagePtr _topBg, _bottomBg, _leftBg, _leftFiller, _rightFiller, _topFiller, _bottomFiller;
     double _topHudHeight = 0, _bottomHudHeight = 0;
     double _boardScale = 1;
     bool _isLeftLayout = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -237,7 +238,12 @@ TEST_F(ConfigDataParserTest, ACallbackThatFailsIsReportedAndNotCalledAgain) {
     });
     plat::Clock::main().advance(1);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(log.contains("ConfigDataParserCompleteHandlerError:1-2"));
+    // The line itself, then the error's text on a line of its own.
+    const auto& lines = log.lines();
+    auto marker = std::find(lines.begin(), lines.end(), "ConfigDataParserCompleteHandlerError:1-2");
+    ASSERT_NE(marker, lines.end());
+    ASSERT_NE(marker + 1, lines.end());
+    EXPECT_EQ(*(marker + 1), "a service broke");
 }
 
 TEST_F(ConfigDataParserTest, AParserThatGoesAwayAnswersNothing) {

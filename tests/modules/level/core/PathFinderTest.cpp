@@ -17,6 +17,11 @@ using test::boardFromText;
 
 const char kSideLetter[] = {'L', 'R', 'U', 'D'};
 
+// The game's debug output, as the engine gives it to its graph.
+PathFinder::DebugOutput toLog() {
+    return [](const std::string& line) { plat::Log::line(line); };
+}
+
 // "step:(row,col)sides ..." for every step of the last search, e.g. "0:(0,0)U 1:(1,0)U".
 std::string describeSteps(const PathFinder& graph) {
     const StepList* steps = graph.getNodesByStep();
@@ -166,7 +171,7 @@ TEST(FlowGraph, WaterFrontListsAFilledTCrossOncePerDrySide) {
 
 TEST(FlowGraph, RebuildMakesFreshNodesAndAnEmptiedCellKeepsItsOldNode) {
     auto level = boardFromText({"S0", "I0", "F0"});
-    PathFinder graph;
+    PathFinder graph(toLog());
     plat::Log::Capture log;
     plat::Log::setEcho(false);
     graph.Initialize(3, 1);
@@ -187,13 +192,34 @@ TEST(FlowGraph, RebuildMakesFreshNodesAndAnEmptiedCellKeepsItsOldNode) {
     EXPECT_EQ(describeSteps(graph), "0:(0,0)U");
     // Each build prints one preview line per row; the kept node still shows as a node.
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"#", "#", "#", "#", "#", "#"}));
-    PathFinder fresh;
+    PathFinder fresh(toLog());
     fresh.Initialize(3, 1);
     plat::Log::Capture freshLog;
     plat::Log::setEcho(false);
     fresh.updateNodes(*second);
     plat::Log::setEcho(true);
     EXPECT_EQ(freshLog.lines(), (std::vector<std::string>{"#", "o", "#"}));
+}
+
+// The core writes nowhere by itself: without an output its previews go nowhere.
+TEST(FlowGraph, PreviewsGoOnlyToTheOutputGiven) {
+    auto level = boardFromText({"S0 .", "F0 I1"});
+    std::vector<std::string> lines;
+    PathFinder graph([&](const std::string& line) { lines.push_back(line); });
+    PathFinder silent;
+    plat::Log::Capture log;
+    for (PathFinder* g : {&graph, &silent}) {
+        g->Initialize(2, 2);
+        g->updateNodes(*level);
+        g->printTileInfos();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"#o", "##", "(0, 0) PathNodeStart no connection! no connection! "
+                                                           "no connection! no connection!",
+                                               "(1, 0) PathNodeFinish no connection! no connection! no connection! "
+                                               "no connection!",
+                                               "(1, 1) PathNodeStraight no connection! no connection! no connection! "
+                                               "no connection!"}));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(FlowGraph, TilesOutsideTheGridAreIgnored) {

@@ -24,11 +24,7 @@ struct PieceDraggerTest : ::testing::Test {
         auto classes = PieceCatalogue::boardClasses();
         classes.push_back(PieceCatalogue::classOf<PipeCoinedVC>());
         catalogue->populate(classes);
-        catalogue->addEventListener(plat::TouchEvent::TOUCH, plat::ListenerKey::named(this, "cat"),
-                                    [this](plat::Event& e) {
-                                        dragger.catalogueTouch(static_cast<plat::TouchEvent&>(e), *catalogue,
-                                                               hideCatalogue);
-                                    });
+        dragger.listenTo(catalogue, false);
         f.context.eventDispatcher().on<LevelDesignEvent>(
             LevelDesignEvent::PIPE_LONG_CLICKED, plat::ListenerKey::named(this, "drag"),
             [this](LevelDesignEvent& e) {
@@ -45,22 +41,11 @@ struct PieceDraggerTest : ::testing::Test {
     ~PieceDraggerTest() override { catalogue->removeFromParent(true); }
 
     PieceDragger::Board board() {
-        PieceDragger::Board b;
-        b.layer = f.board.get();
-        b.cellAt = [](plat::Point p) -> std::optional<PieceDragger::Cell> {
-            const int column = static_cast<int>(std::floor(p.x / 120));
-            const int row = static_cast<int>(std::floor(p.y / 120));
-            if (column < 0 || column > 5 || row < 0 || row > 7) return std::nullopt;
-            return PieceDragger::Cell{row, column};
-        };
-        b.centreOf = [](const PieceDragger::Cell& c) { return plat::Point{c.column * 120.0 + 60, c.row * 120.0 + 60}; };
-        b.grid = &grid;
-        b.newPiece = [](unsigned type) {
-            auto piece = test::newPiece(type);
-            if (piece) piece->isDragActive = true;
-            return piece;
-        };
-        return b;
+        return {f.board.get(), &grid, 120, false, [](unsigned type) {
+                    auto piece = test::newPiece(type);
+                    if (piece) piece->isDragActive = true;
+                    return piece;
+                }};
     }
     // A piece on the board, as the board builds it.
     PipeBaseVCPtr put(unsigned type, int row, int column) {
@@ -87,7 +72,8 @@ struct PieceDraggerTest : ::testing::Test {
     }
     void drag(plat::Point from, plat::Point to, bool press = true) {
         if (press) f.touch->begin(from.x, from.y);
-        for (int i = 1; i <= 5; ++i) f.touch->move(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+        for (int i = 1; i <= 5; ++i)
+            f.touch->move(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
         f.touch->end(to.x, to.y);
     }
     int piecesOnBoard() const { return f.board->numChildren(); }
@@ -96,7 +82,6 @@ struct PieceDraggerTest : ::testing::Test {
     std::vector<std::vector<PipeBaseVCPtr>> grid{8, std::vector<PipeBaseVCPtr>(6)};
     PieceDragger dragger{board()};
     std::shared_ptr<PieceCatalogue> catalogue;
-    bool hideCatalogue = false;
     int drops = 0;
 };
 
@@ -205,14 +190,35 @@ TEST_F(PieceDraggerTest, TheBoardsRightEdgeIsOffTheBoard) {
     EXPECT_EQ(drops, 1);
 }
 
-TEST_F(PieceDraggerTest, TheCatalogueCanHideWhileTouched) {
-    hideCatalogue = true;
+TEST_F(PieceDraggerTest, APieceClearedFromTheBoardMidDragIsNotDropped) {
+    const plat::Point from = onStage(*catalogue->pieces()[2]);
+    f.touch->begin(from.x, from.y);
+    f.touch->move(from.x + 300, from.y);
+    ASSERT_TRUE(dragger.dragged());
+    f.board->removeChildren(true);  // the board is cleared, as when its screen goes
+    f.touch->end(cellOnStage(3, 3).x, cellOnStage(3, 3).y);
+    EXPECT_FALSE(grid[3][3]);
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(dragger.dragged(), nullptr);
+}
+
+TEST_F(PieceDraggerTest, TheCatalogueCanHideWhileTouchedAndADragThatGoesStopsListening) {
+    catalogue->removeAllListeners();  // the fixture's drag
     const plat::Point at = onStage(*catalogue->pieces()[2]);
-    f.touch->begin(at.x, at.y);
-    EXPECT_EQ(catalogue->alpha(), 0);
-    f.touch->move(at.x + 200, at.y);
-    f.touch->end(at.x + 200, at.y);
-    EXPECT_EQ(catalogue->alpha(), 1);
+    {
+        PieceDragger hiding{board()};
+        hiding.listenTo(catalogue, true);
+        f.touch->begin(at.x, at.y);
+        EXPECT_EQ(catalogue->alpha(), 0);
+        ASSERT_TRUE(hiding.dragged());
+        f.touch->move(at.x, at.y + 700);
+        f.touch->end(at.x, at.y + 700);  // below the board: deleted
+        EXPECT_EQ(catalogue->alpha(), 1);
+    }
+    // Its screen gone first, the catalogue's touches reach nothing.
+    drag(at, cellOnStage(3, 3));
+    EXPECT_FALSE(grid[3][3]);
+    EXPECT_EQ(piecesOnBoard(), 0);
 }
 
 }  // namespace

@@ -124,4 +124,16 @@ TEST_F(PopupUnlockWorldTest, LayoutAndPicture) {
     EXPECT_GT(whiteInTitle, 10);  // thin letters: a blank title has none
     EXPECT_NE(at(*popup->fish(), 0.5, 0.5), at(*popup->panel(), 0.1, 0.5));
     EXPECT_NE(at(*button, 0.5, 0.5), panel);
+    // The panel is whole: no seam between its slices lets the dark screen through, neither in
+    // the strip under the button nor in the one along its right side.
+    plat::Rectangle p = popup->panel()->getBounds(&m.harness.stage());
+    plat::Rectangle b = button->getBounds(&m.harness.stage());
+    auto dark = [](std::uint32_t c) { return ((c >> 24) & 0xff) < 20 && ((c >> 16) & 0xff) < 20 && ((c >> 8) & 0xff) < 20; };
+    int seams = 0;
+    for (int y = int((b.y + b.height + 8) * scale); y < int((p.y + p.height - 30) * scale); ++y)
+        for (int x = int((p.x + 30) * scale); x < int((p.x + p.width - 30) * scale); ++x) seams += dark(picture.at(x, y));
+    for (int y = int((p.y + 110) * scale); y < int((p.y + p.height - 30) * scale); ++y)
+        for (int x = int((p.x + p.width - 40) * scale); x < int((p.x + p.width - 30) * scale); ++x)
+            seams += dark(picture.at(x, y));
+    EXPECT_EQ(seams, 0);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "modules/level/model/LevelFileReader.h"
 #include "modules/level/model/vo/WorldModelDataVO.h"
 #include "platform/framework/Command.h"
 
@@ -12,14 +13,12 @@ namespace qm {
 // the first run only.
 class ParseWorldDataCMD : public plat::Command {
   public:
-    static constexpr std::uint32_t BOARD_ROWS = 8;
-    static constexpr std::uint32_t BOARD_COLUMNS = 6;
+    static constexpr std::uint32_t BOARD_ROWS = LevelFileReader::BOARD_ROWS;
+    static constexpr std::uint32_t BOARD_COLUMNS = LevelFileReader::BOARD_COLUMNS;
 
     void execute() override;
 
-    // The level file's record, or null (with the reason in `error`) when the text is not a
-    // well-formed level file. The file is untrusted: counts, codes, rotations, sides and sizes
-    // are checked, and nothing of a file that fails a check is used.
+    // The level file's record, or null with the reason (LevelFileReader).
     static std::shared_ptr<WorldModelDataVO> parse(const std::string& text, std::string& error);
 
     // The file for the log: its name and where it is read from.

@@ -1,7 +1,6 @@
 #include "screens/popups/levelstart/controller/PopupLevelStartMed.h"
 
 #include "corvex/core/APIManager.h"
-#include "corvex/core/CorvexConfig.h"
 #include "modules/powerup/controller/events/PowerUpEvent.h"
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
@@ -10,6 +9,7 @@
 #include "modules/screenmanager/model/ScreenManagerModel.h"
 #include "modules/user/model/UserModel.h"
 #include "platform/core/ValueEvent.h"
+#include "screens/GamePost.h"
 #include "screens/playscreen/model/PlayScreenParamVO.h"
 #include "screens/popups/buypowerup/model/PopupBuyPowerupDataVO.h"
 #include "screens/popups/levelstart/view/PopupLevelStartVC.h"
@@ -53,15 +53,7 @@ void PopupLevelStartMed::onPowerupClicked(plat::ValueEvent<int>& e) {
 }
 
 WallPostDataVO PopupLevelStartMed::wallPost() {
-    WallPostDataVO post;
-    post.title = CorvexConfig::FACEBOOK_POST_TITLE;
-    post.info = CorvexConfig::FACEBOOK_POST_INFO;
-    post.result = CorvexConfig::FACEBOOK_POST_RESULT;
-    post.message = CorvexConfig::FACEBOOK_MESSAGE;
-    post.caption = CorvexConfig::FACEBOOK_CAPTION;
-    post.navigateUrlLink = CorvexConfig::facebookClickLink();
-    post.imageLink = CorvexConfig::FACEBOOK_IMAGE_LINK;
-    return post;
+    return GamePost::make();
 }
 
 void PopupLevelStartMed::onFacebookClicked(plat::Event&) {

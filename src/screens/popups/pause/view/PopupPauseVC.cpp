@@ -60,14 +60,4 @@ void PopupPauseVC::addContent(unsigned sfxVolume, unsigned musicVolume) {
     _bg->setHeight(popup::bottomOf(*_home) + 55);
 }
 
-void PopupPauseVC::didEnterScene() {
-    PopupBaseVC::didEnterScene();
-    if (_fish) _fish->loopIdle();
-}
-
-void PopupPauseVC::didExitScene() {
-    if (_fish) _fish->stop();
-    PopupBaseVC::didExitScene();
-}
-
 }  // namespace qm

@@ -27,8 +27,6 @@ class PopupPauseVC : public PopupBaseVC {
 
     const std::shared_ptr<PopupPauseDataVO>& data() const { return _data; }
     void addContent(unsigned sfxVolume, unsigned musicVolume);
-    void didEnterScene() override;
-    void didExitScene() override;
 
     const std::shared_ptr<plat::TextField>& heading() const { return _heading; }
     const std::shared_ptr<ToggleButton>& soundToggle() const { return _sound; }

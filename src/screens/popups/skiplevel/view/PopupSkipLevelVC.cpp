@@ -28,14 +28,4 @@ void PopupSkipLevelVC::addContent() {
     _bg->setHeight(popup::bottomOf(*_video) + 60);
 }
 
-void PopupSkipLevelVC::didEnterScene() {
-    PopupBaseVC::didEnterScene();
-    if (_fish) _fish->loopIdle();
-}
-
-void PopupSkipLevelVC::didExitScene() {
-    if (_fish) _fish->stop();
-    PopupBaseVC::didExitScene();
-}
-
 }  // namespace qm

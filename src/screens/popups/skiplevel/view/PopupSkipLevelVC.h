@@ -17,8 +17,6 @@ class PopupSkipLevelVC : public PopupBaseVC {
     static inline const std::string FIVE_COIN_FREE = "PopupSkipLevel_FiveCoinFree";
 
     void addContent();
-    void didEnterScene() override;
-    void didExitScene() override;
 
     const std::shared_ptr<plat::TextField>& header() const { return _header; }
     const std::shared_ptr<plat::TextField>& message() const { return _message; }
