@@ -348,19 +348,6 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     for (int i = 0; i < 4; ++i)
         v[i].color = SDL_Color{channel(colors[i], 16), channel(colors[i], 8), channel(colors[i], 0), a};
-    setTexCoords(v, *page, src);
-    if (_software && upright && page != white && drawnAsRectangle(v)) {
-        // A scaled picture is drawn from a copy at its drawn size: SDL blits it unscaled.
-        const SoftwareBlit blit = softwareBlitOf(v, page->width(), page->height());
-        if (blit.scaled())
-            if (TexturePage* copy = scaledCopy(page, blit.source, blit.dest.w, blit.dest.h)) {
-                page = copy;
-                src = {0, 0, double(blit.dest.w), double(blit.dest.h)};
-                texture = page->textureFor(_renderer);
-                if (!texture) return;
-                setTexCoords(v, *page, src);
-            }
-    }
     if (_software && upright) {
         // SDL's software path cuts an upright quad's place and its size to whole pixels each on
         // its own, which leaves a pixel uncovered between neighbours at some fractional places.
@@ -374,6 +361,20 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
             v[3].position = {x0, y1};
             area = Rectangle{x0, y0, x1 - x0, y1 - y0};
         }
+    }
+    setTexCoords(v, *page, src);
+    if (_software && upright && page != white && drawnAsRectangle(v)) {
+        // A scaled picture is drawn from a copy at its drawn (whole-pixel) size: SDL blits it
+        // unscaled.
+        const SoftwareBlit blit = softwareBlitOf(v, page->width(), page->height());
+        if (blit.scaled())
+            if (TexturePage* copy = scaledCopy(page, blit.source, blit.dest.w, blit.dest.h)) {
+                page = copy;
+                src = {0, 0, double(blit.dest.w), double(blit.dest.h)};
+                texture = page->textureFor(_renderer);
+                if (!texture) return;
+                setTexCoords(v, *page, src);
+            }
     }
     // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
     // clipped, stretched rectangle to whole texels, which loses small sources altogether.

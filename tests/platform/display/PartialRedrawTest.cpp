@@ -99,7 +99,7 @@ TEST_F(PartialApp, AMovingObjectRedrawsItsOldAndNewPlaceOnly) {
     EXPECT_TRUE(app.renderer().redrawn().full);  // the first frame draws everything
 
     // Whole pixels, then in between them.
-    for (double x : {12.0, 30.0, 30.5, 47.25}) {
+    for (double x : {12.0, 30.0, 31.5, 47.25}) {
         SCOPED_TRACE(x);
         mover->setX(x);
         last = {};
