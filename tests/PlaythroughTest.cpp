@@ -211,6 +211,7 @@ TEST_F(Playthrough, FirstLevelSolvedOnScreenAndKeptOverARestart) {
     ASSERT_TRUE(finger->waitFor([&] { return serviceDialog() != nullptr; }, 5000));
     finger->wait(500);
     finger->photo("01-sign-in");
+    EXPECT_GT(px::count(h(), serviceDialog()->panelBounds(), px::white), 500);
     answerServiceDialogs(dialogs);
     EXPECT_EQ(dialogs, std::vector<std::string>{"Play Games"});
 
@@ -301,6 +302,10 @@ TEST_F(Playthrough, FirstLevelSolvedOnScreenAndKeptOverARestart) {
     start();
     dialogs.clear();
     finger->wait(3000);
+    if (StandInDialogVC* asked = serviceDialog()) {
+        finger->photo("11-second-start-question");
+        EXPECT_GT(px::count(h(), asked->panelBounds(), px::white), 500) << asked->title();
+    }
     answerServiceDialogs(dialogs);
     for (const auto& title : dialogs) {
         EXPECT_NE(title, "Play Games");  // signed in last time
@@ -315,11 +320,13 @@ TEST_F(Playthrough, FirstLevelSolvedOnScreenAndKeptOverARestart) {
     EXPECT_EQ(user().getHighScore(0, 0), score);
     EXPECT_EQ(user().getUserCoins(), coins);
     EXPECT_EQ(powerUpStock(), powerUps);
+    finger->photo("12-second-start-main-menu");
+    EXPECT_GT(px::count(h(), px::boundsOf(h(), *menu->playButton()), px::white), 100);
     finger->tapOn(*menu->playButton());
     map = waitForScreen<LevelSelectScreenVC>();
     ASSERT_NE(map, nullptr);  // no intro the second time
     ASSERT_TRUE(waterStopsAt(*map, 0, 1));
-    finger->photo("11-map-after-restart");
+    finger->photo("13-map-after-restart");
     PipeLevelVC* first = levelNode(*map, 0, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->starImage(), nullptr);
