@@ -177,8 +177,14 @@ void SdlSoundBackend::decode(const LoadJob& job, LoadDone& done) {
         done.error = "cannot open " + job.path + ": " + SDL_GetError();
         return;
     }
-    done.chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!done.chunk) done.error = "cannot decode " + job.path + ": " + Mix_GetError();
+    {
+        // SDL_mixer's decoders share state between threads (a race showed as "Unrecognized audio
+        // format"): one decode at a time; reading files and streams still goes side by side.
+        static std::mutex decoding;
+        std::lock_guard<std::mutex> lock(decoding);
+        done.chunk = Mix_LoadWAV_RW(rw, 1);
+        if (!done.chunk) done.error = "cannot decode " + job.path + ": " + Mix_GetError();
+    }
 }
 
 void SdlSoundBackend::work() {
