@@ -38,7 +38,9 @@ double threadCpuMs() {
 
 // The game started and past its first start's sign-in question, on the main menu.
 std::unique_ptr<qmtest::GameLaunch> startedGame() {
-    auto game = std::make_unique<qmtest::GameLaunch>();
+    qmtest::GameLaunch::Options options;
+    options.checkFrames = false;  // the test-only comparison drawings would double the cost
+    auto game = std::make_unique<qmtest::GameLaunch>(options);
     if (!game->harness->ok()) return nullptr;
     game->harness->advance(3000);
     auto& layer = CorvexOverlay::layer();

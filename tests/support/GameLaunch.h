@@ -27,9 +27,12 @@ struct GameLaunch {
         std::function<void()> beforeLibrary;
         // A storage folder of an earlier launch; a fresh one when empty.
         std::filesystem::path storage;
+        // Off in benchmarks: see Harness::Options::checkFrames.
+        bool checkFrames = true;
     };
 
-    explicit GameLaunch(const Options& o = {})
+    GameLaunch() : GameLaunch(Options{}) {}
+    explicit GameLaunch(const Options& o)
         : storagePath(o.storage.empty() ? ownStorage.path() : o.storage),
           storageDir("QUILLMERE_STORAGE_DIR", storagePath.string()),
           settings("QUILLMERE_CORVEX_SETTINGS", (storagePath / "corvexSettings.json").string()) {
@@ -39,6 +42,7 @@ struct GameLaunch {
         qm::ConfigDataLoader::instance().reset();
         if (o.beforeLibrary) o.beforeLibrary();
         plat::testing::Harness::Options options;
+        options.checkFrames = o.checkFrames;
         harness = std::make_unique<plat::testing::Harness>(options);
         doc = std::make_unique<qm::QuillmereMainFull>(harness->app(), o.beforeStartup);
     }

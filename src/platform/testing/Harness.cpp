@@ -69,7 +69,7 @@ Harness::Harness(const Options& options) {
     o.scaleMode = options.scaleMode;
     o.virtualClock = true;
     o.vsync = false;
-    o.checkSkippedFrames = true;
+    o.checkSkippedFrames = options.checkFrames;
     _ok = _app.init(o);
 }
 

@@ -25,6 +25,9 @@ class Harness {
         int width = 720, height = 1280;  // native pixels
         double designWidth = 720;
         ScaleMode scaleMode = ScaleMode::NoBorder;
+        // Skipped and partial frames are compared with full drawings (off only for benchmarks,
+        // which measure the game's own frame).
+        bool checkFrames = true;
     };
 
     Harness();
