@@ -3,12 +3,13 @@
 // water runs on from level to level. Each iteration is one 60 Hz frame of the game's own loop
 // (clock, tweens, clips, drawing when anything drawn changed); the CPU time is the thread's.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "ThreadCpu.h"
 
 #include "corvex/core/view/CorvexOverlay.h"
 #include "corvex/core/view/StandInButton.h"
@@ -29,12 +30,6 @@
 using namespace qm;
 
 namespace {
-
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
 
 // The game started and past its first start's sign-in question, on the main menu.
 std::unique_ptr<qmtest::GameLaunch> startedGame() {

@@ -2,12 +2,13 @@
 // tiles with three layers each (base, water, effect), and 20 text fields.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "ThreadCpu.h"
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -22,12 +23,6 @@ extern const std::size_t qm_font_toonish_regular_size;
 using namespace plat;
 
 namespace {
-
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
 
 // An atlas page with three 120 x 120 tile pictures: an opaque base, a pipe with soft edges and
 // a faint glow, like the game's layers.

@@ -56,6 +56,17 @@ SoftwareBlit softwareBlitOf(const SDL_Vertex* v, int pageW, int pageH) {
     return b;
 }
 
+SDL_FRect boundsOfQuad(const SDL_Vertex* v) {
+    float l = v[0].position.x, r = l, t = v[0].position.y, b = t;
+    for (int i = 1; i < 4; ++i) {
+        l = std::min(l, v[i].position.x);
+        r = std::max(r, v[i].position.x);
+        t = std::min(t, v[i].position.y);
+        b = std::max(b, v[i].position.y);
+    }
+    return {l, t, r - l, b - t};
+}
+
 bool drawnAsRectangle(const SDL_Vertex* v) {
     const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
                          v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
@@ -78,15 +89,10 @@ void DrawRecord::measure(int pageW, int pageH, bool flat, const SDL_Rect& output
     }
     if (!exact) {
         // Anything else may touch the pixel past its edge.
-        float l = v[0].position.x, r = l, t = v[0].position.y, b = t;
-        for (int i = 1; i < 4; ++i) {
-            l = std::min(l, v[i].position.x);
-            r = std::max(r, v[i].position.x);
-            t = std::min(t, v[i].position.y);
-            b = std::max(b, v[i].position.y);
-        }
-        const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
-        const int x1 = static_cast<int>(std::ceil(r)) + 1, y1 = static_cast<int>(std::ceil(b)) + 1;
+        const SDL_FRect box = boundsOfQuad(v);
+        const int x0 = static_cast<int>(std::floor(box.x)) - 1, y0 = static_cast<int>(std::floor(box.y)) - 1;
+        const int x1 = static_cast<int>(std::ceil(box.x + box.w)) + 1;
+        const int y1 = static_cast<int>(std::ceil(box.y + box.h)) + 1;
         area = {x0, y0, x1 - x0, y1 - y0};
     }
     SDL_Rect cut{0, 0, 0, 0};

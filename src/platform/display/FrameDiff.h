@@ -17,6 +17,8 @@ struct SoftwareBlit {
     bool scaled() const { return source.w != dest.w || source.h != dest.h; }
 };
 SoftwareBlit softwareBlitOf(const SDL_Vertex* v, int pageW, int pageH);
+// The smallest upright box around a quad's four output positions.
+SDL_FRect boundsOfQuad(const SDL_Vertex* v);
 // Whether SDL's software renderer draws the quad as one rectangle (else as two triangles).
 bool drawnAsRectangle(const SDL_Vertex* v);
 

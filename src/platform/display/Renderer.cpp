@@ -12,14 +12,8 @@ namespace plat {
 namespace {
 // Half-open native pixel bounds of four points.
 Rectangle boundsOf(const SDL_Vertex* v) {
-    float l = v[0].position.x, r = l, t = v[0].position.y, b = t;
-    for (int i = 1; i < 4; ++i) {
-        l = std::min(l, v[i].position.x);
-        r = std::max(r, v[i].position.x);
-        t = std::min(t, v[i].position.y);
-        b = std::max(b, v[i].position.y);
-    }
-    return {l, t, r - l, b - t};
+    const SDL_FRect box = boundsOfQuad(v);
+    return {box.x, box.y, box.w, box.h};
 }
 
 Rectangle intersect(const Rectangle& a, const Rectangle& b) {
