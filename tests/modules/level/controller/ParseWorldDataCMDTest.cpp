@@ -198,6 +198,26 @@ struct LevelFileCommand : ::testing::Test, test::EngineFixture {
     LevelFileCommand() { ConfigDataLoader::instance().setFileReader(reader); }
     ~LevelFileCommand() override { ConfigDataLoader::instance().reset(); }
     WorldModel& worlds() { return context.injector().get<WorldModel>(); }
+
+    // Serves the valid file spoilt by `c` as the next read: refused with its reason, the model
+    // held before kept as it was, nothing saved.
+    void expectRefused(const Malformed& c, std::size_t& read) {
+        SCOPED_TRACE(c.name);
+        plat::Log::Capture log;
+        auto held = std::make_shared<WorldModelDataVO>();
+        worlds().init(held);
+        json file = validFile();
+        c.spoil(file);
+        recorder->clear();
+        ASSERT_EQ(reader->reads.size(), read + 1);
+        reader->reads[read++].done(file.dump());
+        EXPECT_EQ(worlds().worldModelData(), held);
+        EXPECT_EQ(held->version, 0);
+        EXPECT_EQ(recorder->count("DbEvent_SaveGame"), 0u);
+        EXPECT_TRUE(log.contains("worldJsonLoadError: " + ParseWorldDataCMD::fileNamed("worldDatas.json") +
+                                 " was refused, nothing was taken over: " + c.reason))
+            << ::testing::PrintToString(log.lines());
+    }
 };
 
 TEST_F(LevelFileCommand, TheFirstRunTakesTheFileOverAndSaves) {
@@ -271,23 +291,7 @@ TEST_F(LevelFileCommand, AFileWithoutUsableWorldsIsRefusedBeforeTheTakeOver) {
          "worlds[1].levels[0]: worldId 99 is outside 0 to 1"},
     };
     std::size_t read = 0;
-    for (const Malformed& c : cases) {
-        SCOPED_TRACE(c.name);
-        plat::Log::Capture log;
-        auto held = std::make_shared<WorldModelDataVO>();
-        worlds().init(held);
-        json file = validFile();
-        c.spoil(file);
-        recorder->clear();
-        ASSERT_EQ(reader->reads.size(), read + 1);
-        reader->reads[read++].done(file.dump());
-        EXPECT_EQ(worlds().worldModelData(), held);
-        EXPECT_EQ(held->version, 0);
-        EXPECT_EQ(recorder->count("DbEvent_SaveGame"), 0u);
-        EXPECT_TRUE(log.contains("worldJsonLoadError: " + ParseWorldDataCMD::fileNamed("worldDatas.json") +
-                                 " was refused, nothing was taken over: " + c.reason))
-            << ::testing::PrintToString(log.lines());
-    }
+    for (const Malformed& c : cases) expectRefused(c, read);
     // The right file on the next launch: taken over.
     worlds().init(worlds().worldModelData());
     reader->reads[read].done(validFile().dump());
@@ -325,20 +329,7 @@ TEST_F(LevelFileCommand, APathThatDoesNotFitTheMapOrTheWorldsIsRefusedBeforeTheT
          "levelSelectPipes[8]: worldId 3 is none of the worlds"},
     };
     std::size_t read = 0;
-    for (const Malformed& c : cases) {
-        SCOPED_TRACE(c.name);
-        plat::Log::Capture log;
-        auto held = std::make_shared<WorldModelDataVO>();
-        worlds().init(held);
-        json file = validFile();
-        c.spoil(file);
-        ASSERT_EQ(reader->reads.size(), read + 1);
-        reader->reads[read++].done(file.dump());
-        EXPECT_EQ(worlds().worldModelData(), held);
-        EXPECT_TRUE(log.contains("worldJsonLoadError: " + ParseWorldDataCMD::fileNamed("worldDatas.json") +
-                                 " was refused, nothing was taken over: " + c.reason))
-            << ::testing::PrintToString(log.lines());
-    }
+    for (const Malformed& c : cases) expectRefused(c, read);
     // Level nodes and gates that name their worlds pass, and so does the shipped file.
     worlds().init(worlds().worldModelData());
     json good = validFile();
