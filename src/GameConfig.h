@@ -24,6 +24,8 @@ class GameConfig {
 
     static inline const std::string WORLD_JSON_URL = "worldDatas.json";
     static inline const std::string DB_NAME = "quillmere.db";
+    // Beside the save: held locked by the running game, so a second one on the folder stops.
+    static inline const std::string LOCK_NAME = "quillmere.lock";
     static inline std::string MAIN_FONT = "Toonish";
     static inline std::string MAIN_FONT_FAMILY = "Toonish";
     static inline bool permanentAssetsLoaded = false;
