@@ -20,6 +20,7 @@
 #include "controls/StateButton.h"
 #include "corvex/ad/VungleModel.h"
 #include "corvex/core/APIManager.h"
+#include "corvex/core/view/CorvexOverlay.h"
 #include "corvex/gameservices/GooglePlayGameServiceModel.h"
 #include "corvex/social/Facebook.h"
 #include "corvex/sound/SoundManager.h"
@@ -384,6 +385,11 @@ TEST_F(StartUpTest, YesOnExitEndsTheFrameLoopAndClosesTheContext) {
     });
     harness->advance(100);  // the permanent assets are in
     ASSERT_TRUE(GameConfig::permanentAssetsLoaded);
+    // The first run's sign-in question is over the menu: Back answers it first.
+    ASSERT_EQ(CorvexOverlay::layer().numChildren(), 1);
+    EXPECT_FALSE(harness->pressKey(plat::KeyboardEvent::BACK));
+    EXPECT_EQ(CorvexOverlay::layer().numChildren(), 0);
+    EXPECT_EQ(manager().topPopup(), nullptr);
     EXPECT_FALSE(harness->pressKey(plat::KeyboardEvent::BACK));
     auto dialog = std::dynamic_pointer_cast<PopupConfirmationVC>(manager().topPopup());
     ASSERT_NE(dialog, nullptr);

@@ -1,5 +1,7 @@
 #include "corvex/core/view/CorvexOverlay.h"
 
+#include "corvex/core/view/StandInDialogVC.h"
+#include "corvex/core/view/StandInSheetVC.h"
 #include "platform/app/Application.h"
 #include "platform/io/FramePump.h"
 
@@ -76,6 +78,23 @@ void CorvexOverlay::hide(plat::DisplayObject* view) {
 
 bool CorvexOverlay::isShowing(const plat::DisplayObject* view) {
     return view && view->parent() == &layer();
+}
+
+bool CorvexOverlay::back() {
+    plat::Sprite& views = layer();
+    for (int i = views.numChildren() - 1; i >= 0; --i) {
+        // Held through the answer, which takes the view off the layer.
+        plat::DisplayObjectPtr view = views.getChildAt(i);
+        if (auto* sheet = dynamic_cast<StandInSheetVC*>(view.get())) {
+            sheet->close();
+            return true;
+        }
+        if (auto* dialog = dynamic_cast<StandInDialogVC*>(view.get())) {
+            dialog->back();
+            return true;
+        }
+    }
+    return false;
 }
 
 void CorvexOverlay::reset() {

@@ -17,6 +17,10 @@ class CorvexOverlay {
     // Takes the view off and disposes it.
     static void hide(plat::DisplayObject* view);
     static bool isShowing(const plat::DisplayObject* view);
+    // The Back key, for the full-screen page or dialog on top: it closes or answers as its own
+    // close or cancel button does. False when nothing of that kind shows (a banner lets Back
+    // through to the game).
+    static bool back();
     static plat::Sprite& layer();
 
     // The size of the design space the views fill.

@@ -58,15 +58,17 @@ StandInDialogVC::StandInDialogVC(const std::string& title, std::uint32_t bandCol
     const double buttonW = stackButtons || n == 0 ? textW : (textW - (n - 1) * GAP) / n;
     for (std::size_t i = 0; i < n; ++i) {
         Button b = std::move(buttons[i]);
-        auto button = std::make_shared<StandInButton>(b.caption, buttonW, BUTTON_H, b.color,
-                                                      [this, action = std::move(b.action)] {
-                                                          if (_answered) return;
-                                                          _answered = true;
-                                                          // Closing disposes this dialog; keep it to the end.
-                                                          auto keep = sharedAs<StandInDialogVC>();
-                                                          close();
-                                                          if (action) action();
-                                                      });
+        auto answer = [this, action = std::move(b.action)] {
+            if (_answered) return;
+            _answered = true;
+            // Closing disposes this dialog; keep it to the end.
+            auto keep = sharedAs<StandInDialogVC>();
+            close();
+            if (action) action();
+        };
+        if (b.onBack) _backAnswer = answer;
+        auto button =
+            std::make_shared<StandInButton>(b.caption, buttonW, BUTTON_H, b.color, std::move(answer));
         if (stackButtons)
             button->setPosition(px + PAD, y + i * (BUTTON_H + GAP));
         else
@@ -86,6 +88,11 @@ std::shared_ptr<StandInDialogVC> StandInDialogVC::open(const std::string& title,
 
 void StandInDialogVC::close() {
     CorvexOverlay::hide(this);
+}
+
+void StandInDialogVC::back() {
+    // The answer may free the dialog's last owner.
+    if (auto answer = _backAnswer) answer();
 }
 
 void StandInDialogVC::dispose() {

@@ -26,6 +26,8 @@ class StandInDialogVC : public plat::Sprite {
         std::string caption;
         std::uint32_t color;
         std::function<void()> action;
+        // The answer the Back key gives (the dialog's cancel).
+        bool onBack = false;
     };
     static constexpr double PANEL_WIDTH = 600;
 
@@ -37,6 +39,9 @@ class StandInDialogVC : public plat::Sprite {
                                                  const std::vector<std::string>& lines,
                                                  std::vector<Button> buttons, bool stackButtons = false);
     void close();
+    // The Back key: answers as the button marked for it does (and closes); without one the
+    // dialog stays, as a device's dialog that cannot be cancelled does.
+    void back();
     // A dialog taken off the display answers nothing more.
     void dispose() override;
 
@@ -53,6 +58,7 @@ class StandInDialogVC : public plat::Sprite {
     std::shared_ptr<plat::TextField> _title;
     std::vector<std::shared_ptr<plat::TextField>> _lines;
     std::vector<std::shared_ptr<StandInButton>> _buttons;
+    std::function<void()> _backAnswer;
     bool _answered = false;
 };
 

@@ -89,7 +89,7 @@ void LocalGameServices::signIn() {
         {"Sign in to Quillmere?", "Your total score goes to the high-score leaderboard."},
         {B{"OK", StandInStyle::PLAY_GAMES, [this] { answerSignIn(true, 0, ""); }},
          B{"Cancel", StandInStyle::BUTTON_NEUTRAL,
-           [this] { answerSignIn(false, 0, "The player cancelled the sign-in."); }},
+           [this] { answerSignIn(false, 0, "The player cancelled the sign-in."); }, true},
          B{"Fail", StandInStyle::BUTTON_WARN,
            [this] { answerSignIn(false, INTERNAL_ERROR, "The sign-in failed (stand-in)."); }}});
 }
@@ -118,12 +118,14 @@ void LocalGameServices::showAchievements() {
     if (_achievements) return;
     _achievements =
         StandInDialogVC::open("Achievements", StandInStyle::PLAY_GAMES, {"This game has no achievements."},
-                              {{"Close", StandInStyle::BUTTON_NEUTRAL, [this] {
+                              {{"Close", StandInStyle::BUTTON_NEUTRAL,
+                                [this] {
                                     _achievements.reset();
                                     GameServiceResult r;
                                     r.kind = Kind::AchievementsViewDismissed;
                                     answer(r);
-                                }}});
+                                },
+                                true}});
 }
 
 void LocalGameServices::submitScore(const std::string& leaderboardId, int score, const std::string&) {

@@ -142,7 +142,7 @@ void LocalRatePrompt::showPrompt(const Texts& texts) {
                                (_appId.empty() ? std::string("the game") : _appId) + " would open now");
                choose(&Listener::rateChosen);
            }},
-         B{texts.laterButton, StandInStyle::BUTTON_NEUTRAL, [this] { choose(&Listener::laterChosen); }},
+         B{texts.laterButton, StandInStyle::BUTTON_NEUTRAL, [this] { choose(&Listener::laterChosen); }, true},
          B{texts.neverButton, StandInStyle::BUTTON_NEUTRAL,
            [this] {
                _declined = true;

@@ -51,7 +51,7 @@ void LocalSocialExtension::loginFacebook(const std::string&) {
                   _loggedIn = true;
                   send(EventKind::LoggedIn);
               }},
-            B{"Cancel", StandInStyle::BUTTON_NEUTRAL, [this] { send(EventKind::LoginCancelled); }}});
+            B{"Cancel", StandInStyle::BUTTON_NEUTRAL, [this] { send(EventKind::LoginCancelled); }, true}});
     if (!open(login)) send(EventKind::LoginFailed);
 }
 
@@ -72,7 +72,7 @@ void LocalSocialExtension::showFeedDialog(const FeedDialog& d) {
                                   {"picture", d.picture}});
                   send(EventKind::DialogFinished);
               }},
-            B{"Cancel", StandInStyle::BUTTON_NEUTRAL, [this] { send(EventKind::DialogCancelled); }}});
+            B{"Cancel", StandInStyle::BUTTON_NEUTRAL, [this] { send(EventKind::DialogCancelled); }, true}});
     if (!open(feed)) send(EventKind::DialogFailed);
 }
 
@@ -99,7 +99,7 @@ void LocalSocialExtension::showTweetSheet(const std::string& text, std::function
                   finish(_outbox.append({{"kind", "tweet"}, {"text", text}}) ? TweetResult::Finished
                                                                              : TweetResult::Failed);
               }},
-            B{"Cancel", StandInStyle::BUTTON_NEUTRAL, [finish] { finish(TweetResult::Canceled); }}});
+            B{"Cancel", StandInStyle::BUTTON_NEUTRAL, [finish] { finish(TweetResult::Canceled); }, true}});
     if (!open(sheet)) finish(TweetResult::Failed);
 }
 

@@ -1,6 +1,7 @@
 #include "modules/keyboard/model/KeyboardModel.h"
 
 #include "GameConfig.h"
+#include "corvex/core/view/CorvexOverlay.h"
 #include "modules/db/controller/events/DbEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/screenmanager/model/ScreenManagerModel.h"
@@ -49,6 +50,9 @@ void KeyboardModel::handleKeyDown(unsigned keyCode, plat::Event& e) {
     // Nothing reaches the system's default handling, and no other listener hears the key.
     e.preventDefault();
     e.stopImmediatePropagation();
+    // A service's full-screen page or dialog over the game takes Back, as on a device: it never
+    // reaches the screen beneath.
+    if (keyCode == BACK_KEY_CODE && CorvexOverlay::back()) return;
     if (keyCode != BACK_KEY_CODE || GameConfig::isExitPopupActive || !GameConfig::permanentAssetsLoaded)
         return;
 

@@ -17,7 +17,8 @@ namespace qm {
 class ScreenBase;
 struct PopupConfirmationDataVO;
 
-// Takes every key press of the application. Back asks "Exit" / "Are you sure?"; Yes saves the
+// Takes every key press of the application. Back closes or answers a service's page or dialog
+// that shows over the game; otherwise it asks "Exit" / "Are you sure?"; Yes saves the
 // game and ends the application. The exit guard (GameConfig::isExitPopupActive) is set from the
 // request until that confirmation has left the popup stack, whichever way it leaves.
 class KeyboardModel : public plat::Trackable {
