@@ -167,7 +167,7 @@ void APIManager::startServices() {
 
 void APIManager::requestRemoteConfig() {
     _remoteParser = std::make_unique<ConfigDataParser>();
-    _remoteParser->loadJSON(CorvexConfig::JSON_INTERNET_URL, [](bool success) {
+    _remoteParser->loadRemoteJSON(CorvexConfig::JSON_INTERNET_URL, [](bool success) {
         plat::Log::line(std::string("is adData loaded from url : ") + (success ? "true" : "false"));
     });
 }

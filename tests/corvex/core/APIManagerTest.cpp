@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "corvex/core/CorvexConfig.h"
 #include "corvex/core/events/ApiManagerEvent.h"
@@ -223,6 +224,31 @@ TEST_F(APIManagerTest, WithoutASettingsFileTheKeysStayEmpty) {
     EXPECT_TRUE(fakes.gameAnalytics->setup.gameKey.empty());
     EXPECT_EQ(fakes.gameAnalytics->setup.build, "2.0.6");
     EXPECT_TRUE(CorvexConfig::JSON_INTERNET_URL.empty());
+}
+
+// The remote copy's address is an https address: a path (or another scheme) names a file on
+// the disk, which is refused as other schemes are, and the shipped map stays.
+TEST_F(APIManagerTest, TheRemoteCopyIsFetchedFromAnHttpsAddressOnly) {
+    std::ofstream(app / "elsewhere.json")
+        << R"({"games": [{"gameId": "quillmere", "adLocations": [{"location": "only", "publisher": "admob"}]}]})";
+    const std::string parent = "../" + app.path().filename().string() + "/elsewhere.json";
+    for (const std::string& url : {std::string("elsewhere.json"), parent, (app / "elsewhere.json").string(),
+                                   "file://" + (app / "elsewhere.json").string(),
+                                   std::string("http://127.0.0.1:9/corvexConfig.json")}) {
+        SCOPED_TRACE(url);
+        APIManager::resetForTests();
+        fakes.install();
+        listen();
+        std::ofstream(storage / "corvexSettings.json", std::ios::trunc)
+            << nlohmann::json{{"JSON_INTERNET_URL", url}}.dump();
+        plat::Log::Capture log;
+        start();
+        advance(100);
+        EXPECT_TRUE(log.contains("ConfigDataParser Cannot load : only https addresses are fetched"));
+        EXPECT_TRUE(log.contains("is adData loaded from url : false"));
+        EXPECT_EQ(CorvexConfig::AdLocationMap.size(), 5u);
+        EXPECT_EQ(CorvexConfig::AdLocationMap.count("only"), 0u);
+    }
 }
 
 }  // namespace

@@ -109,6 +109,15 @@ void ConfigDataParser::loadJSON(const std::string& url, Callback callback) {
         this);
 }
 
+void ConfigDataParser::loadRemoteJSON(const std::string& url, Callback callback) {
+    // A relative name would be read from the disk and applied as if it had come from the server.
+    if (!url.empty() && !isHttps(url)) {
+        _callback = std::move(callback);
+        return fail("only https addresses are fetched");
+    }
+    loadJSON(url, std::move(callback));
+}
+
 void ConfigDataParser::fail(const std::string& why) {
     plat::Log::line("ConfigDataParser Cannot load : " + why);
     report(false);

@@ -38,6 +38,8 @@ class ConfigDataParser : public plat::Trackable {
     // Starts the load and returns. When it cannot start the callback runs at once, inside this
     // call; otherwise on a later frame.
     void loadJSON(const std::string& url, Callback callback);
+    // The remote copy: an https address only; anything else (a path, another scheme) is refused.
+    void loadRemoteJSON(const std::string& url, Callback callback);
     bool isLoading() const { return _fileRequest != 0 || _httpRequest != 0; }
 
     // Parses and walks one received text, replaces the map when it holds an entry for this game,
