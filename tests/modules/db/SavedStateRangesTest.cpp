@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modules/user/model/UserModel.h"
 #include "platform/core/Log.h"
 
 namespace qm {
@@ -108,6 +109,23 @@ TEST(SavedStateRanges, BeforeTheLevelFileIsTakenOverOnlyTheSignsOfTheProgressAre
     EXPECT_EQ(state.userModelData->lastUnlockedWorld, 4);
     EXPECT_EQ(state.userModelData->lastUnlockedLevel, 0);
     EXPECT_EQ(state.userModelData->lastFilledLevel, 30);
+}
+
+// A stored name of any length is cut as a rename cuts it, never inside a character.
+TEST(SavedStateRanges, ALongStoredNameIsCutAsARenameCutsIt) {
+    plat::Log::Capture log;
+    GameStateDataVO state;
+    std::string name;
+    for (int i = 0; i < 100000; ++i) name += "\xc3\xa9";  // "é", two bytes
+    state.userModelData->userName = name;
+    EXPECT_EQ(SavedStateRanges::bringIntoRange(state), 1);
+    EXPECT_EQ(state.userModelData->userName, name.substr(0, 2 * UserModel::kMaxUserNameLength));
+    EXPECT_TRUE(log.contains("userName"));
+
+    // At the limit it stays.
+    state.userModelData->userName = std::string(UserModel::kMaxUserNameLength, 'a');
+    EXPECT_EQ(SavedStateRanges::bringIntoRange(state), 0);
+    EXPECT_EQ(state.userModelData->userName.size(), UserModel::kMaxUserNameLength);
 }
 
 }  // namespace

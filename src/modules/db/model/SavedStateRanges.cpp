@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "modules/user/model/UserModel.h"
 #include "platform/core/Log.h"
 
 namespace qm {
@@ -55,6 +56,14 @@ int SavedStateRanges::bringIntoRange(GameStateDataVO& state) {
         clampField(user->coins, 0, kIntMax, "coins", changed);
         clampField(user->sessionCounter, 0, kIntMax, "sessionCounter", changed);
         clampField(user->userSignInCancelSession, 0, kIntMax, "userSignInCancelSession", changed);
+        // As a rename keeps it: a huge stored name would hold up every view that shows it.
+        if (std::string cut = UserModel::cutUserName(user->userName); cut.size() < user->userName.size()) {
+            plat::Log::line("Save: userName of " + std::to_string(user->userName.size()) +
+                            " bytes is longer than " + std::to_string(UserModel::kMaxUserNameLength) +
+                            " characters; it is cut");
+            user->userName = std::move(cut);
+            ++changed;
+        }
         static const WorldModelDataVO kNoWorlds;
         progress(*user, state.worldModelData ? *state.worldModelData : kNoWorlds, changed);
         for (auto& [world, levels] : user->levelData)

@@ -35,7 +35,7 @@ bool UserModel::removeCoins(std::int64_t value) {
     return covered;
 }
 
-void UserModel::setUserName(const std::string& value) {
+std::string UserModel::cutUserName(const std::string& value) {
     // Count characters by their lead bytes; cut before the first one past the limit.
     std::size_t characters = 0;
     std::size_t end = 0;
@@ -43,7 +43,11 @@ void UserModel::setUserName(const std::string& value) {
         const auto byte = static_cast<unsigned char>(value[end]);
         if ((byte & 0xC0) != 0x80 && characters++ == kMaxUserNameLength) break;
     }
-    _data->userName = value.substr(0, end);
+    return value.substr(0, end);
+}
+
+void UserModel::setUserName(const std::string& value) {
+    _data->userName = cutUserName(value);
 }
 
 void UserModel::setLastUnlocked(std::int32_t world, std::int32_t level) {

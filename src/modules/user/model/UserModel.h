@@ -66,6 +66,8 @@ class UserModel {
     const std::string& getUserName() const { return _data->userName; }
     // Cut to kMaxUserNameLength characters (never inside a UTF-8 sequence).
     void setUserName(const std::string& value);
+    // The name as setUserName keeps it.
+    static std::string cutUserName(const std::string& value);
     bool isUserCancelSignIn() const { return _data->isUserCancelSignIn; }
     void setUserCancelSignIn(bool value) { _data->isUserCancelSignIn = value; }
     std::int32_t cancelSignInSession() const { return _data->userSignInCancelSession; }
