@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -166,6 +167,15 @@ bool FileIO::appendFile(const fs::path& path, const std::string& text, std::stri
 bool FileIO::isFile(const fs::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int FileIO::creationErrorIn(const fs::path& folder) {
+    std::string probe = (folder / ".write-probe-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
 }
 
 }  // namespace plat

@@ -36,6 +36,9 @@ class FileIO {
                            std::size_t rollOverBytes = 0);
     // A regular file is there.
     static bool isFile(const std::filesystem::path& path);
+    // 0 when a new file can be made in the folder (one is made and removed again), else the
+    // system's error number (EROFS, EACCES, ENOSPC...): what a write there would meet.
+    static int creationErrorIn(const std::filesystem::path& folder);
 };
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "modules/db/model/DBConnectorModel.h"
 
+#include <cerrno>
 #include <ctime>
 #include <system_error>
 
@@ -65,6 +66,7 @@ void DBConnectorModel::init() {
 
 bool DBConnectorModel::open() {
     dropStatements();
+    _readOnly = false;
     _proxyData.connection = std::make_shared<SqlConnection>();
     _proxyData.dbFile = _file;
     SqlConnection& db = *_proxyData.connection;
@@ -72,15 +74,22 @@ bool DBConnectorModel::open() {
     // A file that is not a database (or a foreign table) is moved aside once and a new file made.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!db.open(_file, true)) {
+            if (failureOf(db) == SaveFailure::ReadOnly) return openForReading(db.lastError());
             plat::Log::line("error database connection");
             refuseSaves("cannot open " + _file.string() + ": " + db.lastError());
             return false;
+        }
+        if (db.isReadOnly()) {
+            // The system lets SQLite read the file only (it opens it so without saying).
+            db.close();
+            return openForReading("the file is read-only");
         }
         // WAL: a commit appends to the log and never rewrites pages in place, so a kill at any
         // moment leaves the last committed state. FULL: each commit is on the disk when the
         // save returns, not only in the system's cache.
         bool ready = db.exec("PRAGMA busy_timeout = 2000");
-        if (ready && !db.exec("PRAGMA journal_mode = WAL") && !db.lastErrorMeansDamagedFile())
+        if (ready && !db.exec("PRAGMA journal_mode = WAL") && !db.lastErrorMeansDamagedFile() &&
+            !db.lastErrorMeansReadOnly())
             log("no write-ahead log (" + db.lastError() + "); using the rollback journal");
         ready = ready && !db.lastErrorMeansDamagedFile() && db.exec("PRAGMA synchronous = FULL") &&
                 db.exec(DBQueryList::CREATE_APPLICATION_TABLE);
@@ -92,9 +101,12 @@ bool DBConnectorModel::open() {
         }
         if (ready) return true;
         const std::string reason = db.lastError();
-        const bool damaged = foreign || db.lastErrorMeansDamagedFile();
+        // Nothing is moved aside from a folder that cannot be written: the file is only read.
+        const bool readOnly = failureOf(db) == SaveFailure::ReadOnly;
+        const bool damaged = !readOnly && (foreign || db.lastErrorMeansDamagedFile());
         dropStatements();
         db.close();
+        if (readOnly) return openForReading(reason);
         if (!damaged || attempt > 0 || !moveDamagedFileAside(reason)) {
             plat::Log::line("error database connection");
             refuseSaves("cannot use " + _file.string() + ": " + reason);
@@ -102,6 +114,49 @@ bool DBConnectorModel::open() {
         }
     }
     return false;
+}
+
+bool DBConnectorModel::openForReading(const std::string& reason) {
+    _readOnly = true;
+    SqlConnection& db = *_proxyData.connection;
+    std::error_code ec;
+    if (!fs::exists(_file, ec)) {
+        if (!_gameStateRead)
+            log("the storage folder cannot be written (" + reason +
+                ") and holds no save; the game starts from the beginning, and every save tries again");
+        return false;
+    }
+    // What can be read is the player's progress: it is shown, and the defaults never replace it.
+    if (!db.openForReading(_file) || !prepareStatements()) {
+        log("cannot write " + _file.string() + " (" + reason + ") nor read it (" + db.lastError() + ")");
+        refuseSaves("the save file can be neither written nor read");
+        dropStatements();
+        db.close();
+        return false;
+    }
+    // Said once, at the start; a save that finds it so again says only that it failed.
+    if (!_gameStateRead)
+        log(_file.string() + " cannot be written (" + reason + "); it is read, and every save tries again");
+    return true;
+}
+
+SaveFailure DBConnectorModel::failureOf(const SqlConnection& db) const {
+    if (db.lastErrorMeansFull()) return SaveFailure::DiskFull;
+    if (db.lastErrorMeansReadOnly()) return SaveFailure::ReadOnly;
+    // The engine says "unable to open" or "disk I/O error" for a folder it cannot write in.
+    switch (plat::FileIO::creationErrorIn(_file.parent_path())) {
+        case 0:
+            return SaveFailure::Other;
+        case ENOSPC:
+        case EDQUOT:
+            return SaveFailure::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return SaveFailure::ReadOnly;
+        default:
+            return SaveFailure::Other;
+    }
 }
 
 bool DBConnectorModel::prepareStatements() {
@@ -247,11 +302,19 @@ std::shared_ptr<GameStateDataVO> DBConnectorModel::getGameState() {
 
 bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
     if (!canSave()) {
+        _lastFailure = SaveFailure::Off;
         log("save refused: " + _saveRefusal);
+        return false;
+    }
+    // Storage that could not be written may be writable again.
+    if (_readOnly && !(open() && !_readOnly)) {
+        _lastFailure = canSave() ? SaveFailure::ReadOnly : SaveFailure::Off;
+        log("save failed: " + _file.string() + " cannot be written");
         return false;
     }
     auto encoded = _serializer.encode(gameState);
     if (!encoded.ok()) {
+        _lastFailure = SaveFailure::Other;
         log("save failed: the game state does not encode: " + encoded.error->describe());
         return false;
     }
@@ -266,6 +329,7 @@ bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
         return false;
     }
     _lastSaveBytes = encoded.bytes.size();
+    _lastFailure = SaveFailure::None;
     return true;
 }
 
@@ -273,11 +337,13 @@ bool DBConnectorModel::writeRowOne(std::span<const std::uint8_t> bytes, std::str
     SqlConnection& db = *_proxyData.connection;
     if (!db.isOpen()) {
         reason = "the database is closed";
+        _lastFailure = SaveFailure::Other;
         return false;
     }
     if (!_begin->run()) {
         reason = db.lastError();
         damaged = db.lastErrorMeansDamagedFile();
+        _lastFailure = failureOf(db);
         return false;
     }
     bool ok = _update->bindBlob("@gamestate", bytes) && _update->run();
@@ -293,6 +359,7 @@ bool DBConnectorModel::writeRowOne(std::span<const std::uint8_t> bytes, std::str
     if (!ok) {
         reason = db.lastError();
         damaged = db.lastErrorMeansDamagedFile();
+        _lastFailure = failureOf(db);
         _rollback->run();
     }
     return ok;

@@ -10,6 +10,7 @@
 
 #include "modules/db/model/DBConnectorModelDataVO.h"
 #include "modules/db/model/GameStateSerializer.h"
+#include "modules/db/model/SaveFailure.h"
 #include "modules/db/model/vo/GameStateDataVO.h"
 #include "platform/serial/AmfClassRegistry.h"
 
@@ -21,6 +22,8 @@ namespace qm {
 // Nothing here loses a player's progress quietly: a file that is not a database, or a row 1
 // that does not read back, is copied aside (and logged) before anything is written over it;
 // when that copy cannot be made, saving stays off for the run rather than destroy the only copy.
+// A file that can be read but not written (read-only storage) is read all the same, and every
+// save tries to open it for writing again.
 class DBConnectorModel {
   public:
     // The save file in the storage folder.
@@ -55,6 +58,10 @@ class DBConnectorModel {
     // Saves reach the file (false after a failed open, or while a damaged record could not be
     // copied aside).
     bool canSave() const { return _saveRefusal.empty(); }
+    // Why the last save failed (None after one that reached the file).
+    SaveFailure lastFailure() const { return _lastFailure; }
+    // The file is open for reading only: the storage cannot be written now.
+    bool readOnly() const { return _readOnly; }
     // Row 1 has been read this run (the load has begun).
     bool gameStateRead() const { return _gameStateRead; }
     // Copies of damaged data made during this run, oldest first.
@@ -67,6 +74,10 @@ class DBConnectorModel {
 
   private:
     bool open();
+    // The file cannot be opened for writing: it is read for the run's state, and saves retry.
+    bool openForReading(const std::string& reason);
+    // The cause of the connection's last failure.
+    SaveFailure failureOf(const SqlConnection& db) const;
     bool prepareStatements();
     void dropStatements();
     // Moves an unusable file (and its journal files) aside; true when the name is free again.
@@ -92,6 +103,8 @@ class DBConnectorModel {
     std::string _saveRefusal;
     std::vector<std::filesystem::path> _keptCopies;
     std::size_t _lastSaveBytes = 0;
+    SaveFailure _lastFailure = SaveFailure::None;
+    bool _readOnly = false;
     bool _gameStateRead = false;
 };
 

@@ -34,6 +34,45 @@ bool SqlConnection::open(const std::filesystem::path& file, bool create) {
     return true;
 }
 
+bool SqlConnection::openForReading(const std::filesystem::path& file) {
+    if (!open(file, false)) return false;
+    // A write-ahead-log file shows its trouble only at the first read.
+    if (exec("SELECT count(*) FROM sqlite_master")) return true;
+    close();
+    // Nothing can change it while the folder cannot be written, and an unchanging file needs no
+    // index beside it.
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        _code = rc;
+        _error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    _db = db;
+    sqlite3_extended_result_codes(_db, 0);
+    if (exec("SELECT count(*) FROM sqlite_master")) return true;
+    const int code = _code;
+    const std::string error = _error;
+    close();
+    _code = code;
+    _error = error;
+    return false;
+}
+
 void SqlConnection::close() {
     if (!_db) return;
     sqlite3_close_v2(_db);
@@ -79,6 +118,18 @@ int SqlConnection::changes() const {
 
 bool SqlConnection::lastErrorMeansDamagedFile() const {
     return _code == SQLITE_NOTADB || _code == SQLITE_CORRUPT;
+}
+
+bool SqlConnection::lastErrorMeansFull() const {
+    return _code == SQLITE_FULL;
+}
+
+bool SqlConnection::lastErrorMeansReadOnly() const {
+    return _code == SQLITE_READONLY;
+}
+
+bool SqlConnection::isReadOnly() const {
+    return _db && sqlite3_db_readonly(_db, "main") == 1;
 }
 
 SqlStatement::~SqlStatement() {

@@ -26,6 +26,9 @@ class SqlConnection {
 
     // Create mode makes a missing file; read-only mode never writes to it.
     bool open(const std::filesystem::path& file, bool create);
+    // Reads a file that cannot be written, in a folder that may not be writable either: read-only,
+    // else (a write-ahead-log file whose index cannot be made there) as an unchanging file.
+    bool openForReading(const std::filesystem::path& file);
     void close();
     bool isOpen() const { return _db != nullptr; }
 
@@ -41,6 +44,13 @@ class SqlConnection {
     int lastCode() const { return _code; }
     // The file cannot be used as a database at all.
     bool lastErrorMeansDamagedFile() const;
+    // "database or disk is full".
+    bool lastErrorMeansFull() const;
+    // The file (or the connection) cannot be written.
+    bool lastErrorMeansReadOnly() const;
+    // The connection can only read (SQLite opens a file the system will not let it write
+    // read-only, even when asked for writing).
+    bool isReadOnly() const;
 
   private:
     friend class SqlStatement;

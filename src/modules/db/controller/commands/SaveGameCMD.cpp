@@ -2,6 +2,7 @@
 
 #include "GameConfig.h"
 #include "modules/db/model/DBConnectorModel.h"
+#include "modules/db/model/SaveNoticeModel.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/powerup/model/PowerUpModel.h"
 #include "modules/sound/model/SoundModel.h"
@@ -25,8 +26,9 @@ void SaveGameCMD::execute() {
     state.powerUpModelData = inject<PowerUpModel>().powerUpModelData();
     state.userModelData = user.userModelData();
     state.soundModelData = inject<SoundModel>().data();
-    // A failed save has been logged with its reason; the live state stays for the next one.
-    db.updateGameState(state);
+    // A failed save has been logged with its reason; the live state stays for the next one, and
+    // the player is told.
+    if (!db.updateGameState(state)) inject<SaveNoticeModel>().saveFailed(db.lastFailure());
 }
 
 }  // namespace qm
