@@ -153,6 +153,8 @@ SaveFailure DBConnectorModel::failureOf(const SqlConnection& db) const {
         case EROFS:
         case EACCES:
         case EPERM:
+        case ENOENT:  // a folder that could not be made
+        case ENOTDIR:
             return SaveFailure::ReadOnly;
         default:
             return SaveFailure::Other;

@@ -18,9 +18,13 @@ bool SqlConnection::open(const std::filesystem::path& file, bool create) {
         _error = why;
         return false;
     }
-    const int flags = create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
+    return openName(file.string(),
+                    create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY);
+}
+
+bool SqlConnection::openName(const std::string& name, int flags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         _code = rc;
         _error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -53,23 +57,9 @@ bool SqlConnection::openForReading(const std::filesystem::path& file) {
         }
     }
     uri += "?immutable=1";
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(uri.c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        _code = rc;
-        _error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
-        return false;
-    }
-    _db = db;
-    sqlite3_extended_result_codes(_db, 0);
+    if (!openName(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return false;
     if (exec("SELECT count(*) FROM sqlite_master")) return true;
-    const int code = _code;
-    const std::string error = _error;
     close();
-    _code = code;
-    _error = error;
     return false;
 }
 

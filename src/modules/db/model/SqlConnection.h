@@ -55,6 +55,8 @@ class SqlConnection {
   private:
     friend class SqlStatement;
     void fail(int code, std::string_view what);
+    // sqlite3_open_v2 with the flags; false with the engine's message.
+    bool openName(const std::string& name, int flags);
 
     sqlite3* _db = nullptr;
     std::string _error;
