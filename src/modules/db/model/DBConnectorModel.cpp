@@ -74,7 +74,8 @@ bool DBConnectorModel::open() {
     // A file that is not a database (or a foreign table) is moved aside once and a new file made.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!db.open(_file, true)) {
-            if (failureOf(db) == SaveFailure::ReadOnly) return openForReading(db.lastError());
+            if (const SaveFailure cause = failureOf(db); unwritable(cause))
+                return openForReading(db.lastError(), cause);
             plat::Log::line("error database connection");
             refuseSaves("cannot open " + _file.string() + ": " + db.lastError());
             return false;
@@ -82,7 +83,7 @@ bool DBConnectorModel::open() {
         if (db.isReadOnly()) {
             // The system lets SQLite read the file only (it opens it so without saying).
             db.close();
-            return openForReading("the file is read-only");
+            return openForReading("the file is read-only", SaveFailure::ReadOnly);
         }
         // WAL: a commit appends to the log and never rewrites pages in place, so a kill at any
         // moment leaves the last committed state. FULL: each commit is on the disk when the
@@ -101,12 +102,12 @@ bool DBConnectorModel::open() {
         }
         if (ready) return true;
         const std::string reason = db.lastError();
-        // Nothing is moved aside from a folder that cannot be written: the file is only read.
-        const bool readOnly = failureOf(db) == SaveFailure::ReadOnly;
-        const bool damaged = !readOnly && (foreign || db.lastErrorMeansDamagedFile());
+        // Nothing is moved aside from storage that cannot be written: the file is only read.
+        const SaveFailure cause = failureOf(db);
+        const bool damaged = !unwritable(cause) && (foreign || db.lastErrorMeansDamagedFile());
         dropStatements();
         db.close();
-        if (readOnly) return openForReading(reason);
+        if (unwritable(cause)) return openForReading(reason, cause);
         if (!damaged || attempt > 0 || !moveDamagedFileAside(reason)) {
             plat::Log::line("error database connection");
             refuseSaves("cannot use " + _file.string() + ": " + reason);
@@ -116,8 +117,9 @@ bool DBConnectorModel::open() {
     return false;
 }
 
-bool DBConnectorModel::openForReading(const std::string& reason) {
+bool DBConnectorModel::openForReading(const std::string& reason, SaveFailure cause) {
     _readOnly = true;
+    _unwritableCause = cause;
     SqlConnection& db = *_proxyData.connection;
     std::error_code ec;
     if (!fs::exists(_file, ec)) {
@@ -138,6 +140,10 @@ bool DBConnectorModel::openForReading(const std::string& reason) {
     if (!_gameStateRead)
         log(_file.string() + " cannot be written (" + reason + "); it is read, and every save tries again");
     return true;
+}
+
+bool DBConnectorModel::unwritable(SaveFailure cause) {
+    return cause == SaveFailure::ReadOnly || cause == SaveFailure::DiskFull;
 }
 
 SaveFailure DBConnectorModel::failureOf(const SqlConnection& db) const {
@@ -310,7 +316,7 @@ bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
     }
     // Storage that could not be written may be writable again.
     if (_readOnly && !(open() && !_readOnly)) {
-        _lastFailure = canSave() ? SaveFailure::ReadOnly : SaveFailure::Off;
+        _lastFailure = canSave() ? _unwritableCause : SaveFailure::Off;
         log("save failed: " + _file.string() + " cannot be written");
         return false;
     }

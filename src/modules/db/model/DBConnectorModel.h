@@ -22,8 +22,8 @@ namespace qm {
 // Nothing here loses a player's progress quietly: a file that is not a database, or a row 1
 // that does not read back, is copied aside (and logged) before anything is written over it;
 // when that copy cannot be made, saving stays off for the run rather than destroy the only copy.
-// A file that can be read but not written (read-only storage) is read all the same, and every
-// save tries to open it for writing again.
+// A file that can be read but not written (read-only storage, a full disk) is read all the same,
+// and every save tries to open it for writing again.
 class DBConnectorModel {
   public:
     // The save file in the storage folder.
@@ -74,10 +74,13 @@ class DBConnectorModel {
 
   private:
     bool open();
-    // The file cannot be opened for writing: it is read for the run's state, and saves retry.
-    bool openForReading(const std::string& reason);
+    // The file cannot be opened for writing (for that cause): it is read for the run's state, and
+    // saves retry.
+    bool openForReading(const std::string& reason, SaveFailure cause);
     // The cause of the connection's last failure.
     SaveFailure failureOf(const SqlConnection& db) const;
+    // Storage that may take writes again later (a full disk, a read-only folder).
+    static bool unwritable(SaveFailure cause);
     bool prepareStatements();
     void dropStatements();
     // Moves an unusable file (and its journal files) aside; true when the name is free again.
@@ -105,6 +108,7 @@ class DBConnectorModel {
     std::size_t _lastSaveBytes = 0;
     SaveFailure _lastFailure = SaveFailure::None;
     bool _readOnly = false;
+    SaveFailure _unwritableCause = SaveFailure::None;
     bool _gameStateRead = false;
 };
 
