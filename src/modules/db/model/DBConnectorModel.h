@@ -45,7 +45,6 @@ class DBConnectorModel {
     // Groups nest; the outermost end writes. False when that write failed.
     void beginGroup();
     bool endGroup();
-    bool inGroup() const { return _groupDepth > 0; }
 
     bool checkGameStateExist();
     bool insertApplicationData();

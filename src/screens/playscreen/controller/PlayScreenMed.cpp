@@ -478,7 +478,8 @@ void PlayScreenMed::onStarLose(plat::Event&) {
 void PlayScreenMed::openEndScreen(bool success) {
     if (_endScreenOpened) return;
     _endScreenOpened = true;
-    // A result already written is shown as it was written.
+    // A result already written is shown as it was written; any other is read as the fish
+    // arrives home.
     std::shared_ptr<EndGameParamVO> param = _writtenResult ? _writtenResult : resultRecord(success, scoreModel());
     ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::END_SCREEN, ScreenTransition::CROSS_FADE,
                              param);
