@@ -11,6 +11,8 @@
 #include "corvex/gameservices/GooglePlayGameServiceModel.h"
 #include "corvex/social/Facebook.h"
 #include "corvex/sound/SoundManager.h"
+#include "modules/db/controller/SaveGroup.h"
+#include "modules/db/controller/events/DbEvent.h"
 #include "modules/level/controller/events/PauseEvent.h"
 #include "modules/resources/model/EmbedAssets.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
@@ -67,6 +69,7 @@ QuillmereMainFull::QuillmereMainFull(plat::Application& app,
     app.addEventListener(plat::Application::DEACTIVATE, this,
                          &QuillmereMainFull::applicationDeactivateHandler);
     app.addEventListener(plat::Application::ACTIVATE, this, &QuillmereMainFull::applicationActivateHandler);
+    app.addEventListener(plat::Application::EXIT_REQUESTED, this, &QuillmereMainFull::applicationExitHandler);
 }
 
 QuillmereMainFull::~QuillmereMainFull() {
@@ -145,6 +148,17 @@ void QuillmereMainFull::applicationDeactivateHandler(plat::Event&) {
     if (!GameConfig::dispatcher) return;
     PauseEvent pause(PauseEvent::TRIGGER, true, true);
     GameConfig::dispatch(pause);
+}
+
+void QuillmereMainFull::applicationExitHandler(plat::Event&) {
+    if (!GameConfig::dispatcher || !_game) return;
+    // One commit on the way out.
+    SaveGroup group(_game->context().injector());
+    DbEvent beforeExit(DbEvent::SAVE_BEFORE_EXIT);
+    GameConfig::dispatch(beforeExit);
+    DbEvent save(DbEvent::SAVE_GAME);
+    GameConfig::dispatch(save);
+    group.end();
 }
 
 void QuillmereMainFull::applicationActivateHandler(plat::Event&) {

@@ -42,6 +42,9 @@ class QuillmereMainFull : public plat::Trackable {
 
     void applicationActivateHandler(plat::Event& e);
     void applicationDeactivateHandler(plat::Event& e);
+    // Any way out (a closed window, SIGTERM or SIGINT, Yes on the exit question): a level decided
+    // on screen keeps its result, and the rest of the state is saved with it.
+    void applicationExitHandler(plat::Event& e);
     // The empty hook the activation calls first.
     void applySilentSwitch() {}
 

@@ -546,8 +546,12 @@ void Application::present() {
 }
 
 void Application::exit(int code) {
+    const bool first = !_exitRequested;
     _exitRequested = true;
     _exitCode = code;
+    // Told at the request rather than at the loop's end: what must outlive the run is written
+    // as early as it can be.
+    if (first) dispatchEventWith(EXIT_REQUESTED);
 }
 
 void Application::setKeepAwake(bool on) {

@@ -54,11 +54,14 @@ struct AppOptions {
 // work), then draws the stage and the native overlay and presents, but only when something
 // drawn changed (the stage's redraw flag, a texture's pixels, fonts, the overlay, the window).
 // Between frames the loop sleeps until input or the clock's next due work. Notices on the
-// application: "activate" and "deactivate" (focus and minimising), "exiting".
+// application: "activate" and "deactivate" (focus and minimising), "exitRequested" (the first
+// exit(), from any cause: a closed window, SIGTERM or SIGINT, the game's own exit), "exiting"
+// (the loop has ended).
 class Application : public EventDispatcher {
   public:
     static inline const std::string ACTIVATE = "activate";
     static inline const std::string DEACTIVATE = "deactivate";
+    static inline const std::string EXIT_REQUESTED = "exitRequested";
     static inline const std::string EXITING = "exiting";
 
     // The running application, or nullptr.
@@ -124,7 +127,7 @@ class Application : public EventDispatcher {
     // Wakes the frame loop from its sleep; safe from any thread.
     static void wake();
 
-    // Asks the loop to end after this frame.
+    // Asks the loop to end after this frame; the first request is told at once ("exitRequested").
     void exit(int code = 0);
     bool exitRequested() const { return _exitRequested; }
     bool isActive() const { return _active; }

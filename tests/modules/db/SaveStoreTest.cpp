@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "modules/db/SaveTestSupport.h"
+#include "modules/db/controller/SaveGroup.h"
 #include "modules/db/model/DBQueryList.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/powerup/model/PowerUpModel.h"
@@ -367,6 +368,52 @@ TEST_F(SaveStore, ASaveThatCouldNotStartDoesNotStopTheNextOne) {
     launch.user().addCoins(1);
     EXPECT_TRUE(launch.db().updateGameState(state));
     EXPECT_EQ(test::storedState(file()).state->userModelData->coins, 102);
+}
+
+// Saves inside a group wait for its end and then go as one commit holding the state of that
+// moment; an inner group's end writes nothing; a group whose commit fails says so, and the next
+// save writes everything.
+TEST_F(SaveStore, SavesInsideAGroupReachTheFileOnceAtItsEnd) {
+    Launch launch(dir.path());
+    launch.load();
+    auto storedCoins = [&] { return test::storedState(file()).state->userModelData->coins; };
+    {
+        SaveGroup outer(launch.context.injector());
+        launch.user().addCoins(1);
+        launch.save();
+        {
+            SaveGroup inner(launch.context.injector());
+            launch.user().addCoins(1);
+            launch.save();
+            EXPECT_TRUE(inner.end());
+        }
+        EXPECT_EQ(storedCoins(), 100);
+        launch.user().addCoins(1);
+        EXPECT_TRUE(outer.end());
+    }
+    EXPECT_EQ(storedCoins(), 103);
+
+    // A group without a save writes nothing.
+    launch.user().addCoins(1);
+    { SaveGroup quiet(launch.context.injector()); }
+    EXPECT_EQ(storedCoins(), 103);
+
+    ASSERT_TRUE(launch.db().proxyData().connection->exec("PRAGMA busy_timeout = 0"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        plat::Log::Capture log;
+        SaveGroup failing(launch.context.injector());
+        launch.save();
+        EXPECT_FALSE(failing.end());
+        EXPECT_TRUE(log.contains("save failed"));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(storedCoins(), 103);
+    launch.save();
+    EXPECT_EQ(storedCoins(), 104);
 }
 
 // A row 1 that does not read back: its bytes are kept beside the save, the game starts from

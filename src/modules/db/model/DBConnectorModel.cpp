@@ -309,6 +309,10 @@ std::shared_ptr<GameStateDataVO> DBConnectorModel::getGameState() {
 }
 
 bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
+    if (_groupDepth > 0) {
+        _groupedSave = gameState;
+        return true;
+    }
     if (!canSave()) {
         _lastFailure = SaveFailure::Off;
         log("save refused: " + _saveRefusal);
@@ -339,6 +343,18 @@ bool DBConnectorModel::updateGameState(const GameStateDataVO& gameState) {
     _lastSaveBytes = encoded.bytes.size();
     _lastFailure = SaveFailure::None;
     return true;
+}
+
+void DBConnectorModel::beginGroup() {
+    ++_groupDepth;
+}
+
+bool DBConnectorModel::endGroup() {
+    if (_groupDepth == 0) return true;
+    if (--_groupDepth > 0 || !_groupedSave) return true;
+    const GameStateDataVO state = std::move(*_groupedSave);
+    _groupedSave.reset();
+    return updateGameState(state);
 }
 
 bool DBConnectorModel::writeRowOne(std::span<const std::uint8_t> bytes, std::string& reason, bool& damaged) {

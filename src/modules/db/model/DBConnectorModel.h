@@ -40,8 +40,14 @@ class DBConnectorModel {
     // read back as a game state. Never null.
     std::shared_ptr<GameStateDataVO> getGameState();
     // Writes the record into row 1 in one transaction. False, with a log line, when the save
-    // did not reach the file.
+    // did not reach the file. Inside a group the record waits for the group's end.
     bool updateGameState(const GameStateDataVO& gameState);
+
+    // Saves asked for between beginGroup() and its endGroup() reach the file once, at the end,
+    // in one commit: what the player pays and what it buys are on file together or not at all.
+    // Groups nest; the outermost end writes. False when that write failed.
+    void beginGroup();
+    bool endGroup();
 
     bool checkGameStateExist();
     bool insertApplicationData();
@@ -110,6 +116,10 @@ class DBConnectorModel {
     bool _readOnly = false;
     SaveFailure _unwritableCause = SaveFailure::None;
     bool _gameStateRead = false;
+    int _groupDepth = 0;
+    // The last record asked for in the open group: it holds the live records, so the group's
+    // end writes the state of that moment.
+    std::optional<GameStateDataVO> _groupedSave;
 };
 
 }  // namespace qm

@@ -2,19 +2,17 @@
 
 #include "corvex/core/APIManager.h"
 #include "corvex/core/CorvexConfig.h"
-#include "modules/db/controller/events/DbEvent.h"
-#include "modules/level/controller/events/WorldEvent.h"
 #include "modules/level/model/ScoreModel.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/particle/controller/events/ParticleEvent.h"
 #include "modules/resources/model/IAssetModel.h"
 #include "modules/screenmanager/controller/events/ScreenChangeEvent.h"
 #include "modules/screenmanager/model/ScreenList.h"
-#include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/controller/events/UserEvent.h"
 #include "modules/user/model/UserModel.h"
 #include "platform/core/ValueEvent.h"
 #include "platform/tween/TweenEngine.h"
+#include "screens/endscreen/controller/EndGameResult.h"
 #include "screens/endscreen/view/EndScreenVC.h"
 #include "screens/playscreen/model/PlayScreenParamVO.h"
 #include "screens/transitions/ScreenTransition.h"
@@ -43,25 +41,9 @@ void EndScreenMed::onRegister() {
 
 void EndScreenMed::writeResult(bool next) {
     const EndGameParamVO& p = *view().params();
-    const int w = p.worldId, l = p.levelId;
-    UserModel& user = userModel();
-    const bool succeeded = p.starCount > -1;
-    const int score = static_cast<int>(inject<ScoreModel>().getScore());
-    if (succeeded && score > user.getHighScore(w, l)) user.setHighScore(w, l, score);
-    user.setStarCount(w, l, succeeded ? p.starCount : 0);
-    user.setLevelPerfect(w, l, p.isPerfect);
-    if (succeeded) {
-        if (next) user.setLevelFinished(w, l, true);
-        CoinEvent pay(CoinEvent::ADD, p.coinWon > 0 ? static_cast<std::uint32_t>(p.coinWon) : 0u);
-        dispatch(pay);
-        if (next) {
-            WorldEvent unlock(WorldEvent::UNLOCK_NEXT_LEVEL, w, l);
-            dispatch(unlock);
-        }
-    }
+    if (!p.resultWritten)
+        EndGameResult::write(context(), p, static_cast<int>(inject<ScoreModel>().getScore()), next);
     scheduleStarBursts();
-    DbEvent save(DbEvent::SAVE_GAME);
-    dispatch(save);
     UserEvent submit(UserEvent::ATTEMPT_SEND_HIGH_SCORE);
     dispatch(submit);
 }

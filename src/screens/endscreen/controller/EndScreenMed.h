@@ -13,9 +13,9 @@ class EndScreenVC;
 class UserModel;
 
 // Writes the run's result into the player's data once, as the screen is created (high score,
-// stars, perfect flag, finished flag, coins, the next level's opening, the save and the score
-// submission), schedules the star bursts, and turns the view's buttons into screen changes and
-// shares.
+// stars, perfect flag, finished flag, coins, the next level's opening and the save, in one
+// commit, unless the play screen has already written it; then the score submission), schedules
+// the star bursts, and turns the view's buttons into screen changes and shares.
 class EndScreenMed : public plat::MediatorOf<EndScreenVC> {
   public:
     void onRegister() override;

@@ -15,6 +15,9 @@ struct EndGameParamVO {
     int coinWon = 0;
     int moveScore = 0;
     bool isPerfect = false;
+    // The play screen has already written this result (a skip, a quit during the finish): the
+    // end screen shows it and writes nothing again.
+    bool resultWritten = false;
 };
 
 }  // namespace qm

@@ -5,6 +5,8 @@
 #include "GameConfig.h"
 #include "corvex/analytics/AnalyticLogDataVO.h"
 #include "corvex/core/APIManager.h"
+#include "modules/db/controller/SaveGroup.h"
+#include "modules/db/controller/events/DbEvent.h"
 #include "modules/level/controller/events/GameEngineEvent.h"
 #include "modules/level/controller/events/GameEngineTimerEvent.h"
 #include "modules/level/controller/events/PauseEvent.h"
@@ -28,6 +30,7 @@
 #include "modules/user/model/UserModel.h"
 #include "platform/core/Log.h"
 #include "platform/input/TouchEvent.h"
+#include "screens/endscreen/controller/EndGameResult.h"
 #include "screens/endscreen/model/EndGameParamVO.h"
 #include "screens/playscreen/controller/events/BusterEvent.h"
 #include "screens/playscreen/model/FishAnimList.h"
@@ -115,6 +118,7 @@ void PlayScreenMed::onRegister() {
     addContextListener(WheelEvent::WHEEL_WILL_SHOW, &PlayScreenMed::onWheelWillShow);
     addContextListener(WheelEvent::WHEEL_DISMISSED, &PlayScreenMed::onWheelDismissed);
     addContextListener(PowerUpEvent::POWERUP_USED, &PlayScreenMed::onPowerUpUsed);
+    addContextListener(DbEvent::SAVE_BEFORE_EXIT, &PlayScreenMed::onSaveBeforeExit);
 
     addViewListener(PlayScreenTopMenu::PAUSE_CLICKED, &PlayScreenMed::onPause);
     addViewListener(PlayScreenTopMenu::REFRESH, &PlayScreenMed::onRetry);
@@ -214,11 +218,13 @@ void PlayScreenMed::levelDecided() {
 }
 
 void PlayScreenMed::onEndNodeFound(plat::Event&) {
+    _decidedSuccess = true;
     levelDecided();
     view().playFishAnim(FishAnimList::HAPPY);
 }
 
 void PlayScreenMed::onPipesExploded(plat::Event&) {
+    _decidedSuccess = false;
     view().gameFinishAnims(false, false);
     levelDecided();
 }
@@ -238,6 +244,7 @@ void PlayScreenMed::onLevelComplete(GameEngineEvent& e) {
     if (view().topHud()) view().topHud()->toggleEnableButtons(false);
     const auto& finish = e.levelFinishData();
     const bool success = finish && finish->finishType == LevelFinishTypes::SUCCESSFUL;
+    _decidedSuccess = success;
     int stars = 0;
     if (success) {
         stars = static_cast<int>(scoreModel().getStarRating());
@@ -361,8 +368,13 @@ void PlayScreenMed::onSkip(plat::Event&) {
 void PlayScreenMed::skipConfirmed() {
     // A level decided while the question was open is not skipped (nor paid for).
     if (isLevelEnded || !isViewLive()) return;
+    // The 20 coins and what they buy (the level's result: finished, the next level open) reach
+    // the file in one commit, now rather than when the end screen comes.
+    SaveGroup group(injector());
     GameEngineEvent skip(GameEngineEvent::SKIP_LEVEL);
     dispatch(skip);
+    if (_levelCompleted) writeResultNow();
+    group.end();
     if (view().topHud()) view().topHud()->disableSkipButton();
 }
 
@@ -466,14 +478,21 @@ void PlayScreenMed::onStarLose(plat::Event&) {
 void PlayScreenMed::openEndScreen(bool success) {
     if (_endScreenOpened) return;
     _endScreenOpened = true;
+    // A result already written is shown as it was written; any other is read as the fish
+    // arrives home.
+    std::shared_ptr<EndGameParamVO> param = _writtenResult ? _writtenResult : resultRecord(success, scoreModel());
+    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::END_SCREEN, ScreenTransition::CROSS_FADE,
+                             param);
+    dispatch(change);
+}
+
+std::shared_ptr<EndGameParamVO> PlayScreenMed::resultRecord(bool success, const ScoreModel& score) {
     auto param = std::make_shared<EndGameParamVO>();
     const int w = view().currentWorld(), l = view().currentLevel();
     param->worldId = w;
     param->levelId = l;
     param->highScore = userModel().getHighScore(w, l);
     if (success) {
-        // Read as the fish arrives home.
-        ScoreModel& score = scoreModel();
         param->remainingTime = static_cast<int>(score.remainingTime());
         param->starCount = static_cast<int>(score.getStarRating());
         param->timeAdditionalPoint = score.pointValPerSec();
@@ -490,9 +509,26 @@ void PlayScreenMed::openEndScreen(bool success) {
         param->moveScore = 0;
         param->isPerfect = false;
     }
-    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::END_SCREEN, ScreenTransition::CROSS_FADE,
-                             param);
-    dispatch(change);
+    return param;
+}
+
+void PlayScreenMed::writeResultNow() {
+    if (!isLevelEnded || _endScreenOpened || _writtenResult) return;
+    ScoreModel result = scoreModel();
+    if (!_levelCompleted) {
+        // Won, with the water still on its way to the finish: the result as it stands at the
+        // last clock tick.
+        result.levelCompleted();
+        if (_decidedSuccess) _isPerfect = isPerfectRun(static_cast<int>(result.getStarRating()));
+    }
+    _writtenResult = resultRecord(_decidedSuccess, result);
+    _writtenResult->resultWritten = true;
+    const bool next = worldModel().isThereNextLevel(view().currentWorld(), view().currentLevel());
+    EndGameResult::write(context(), *_writtenResult, static_cast<int>(result.getScore()), next);
+}
+
+void PlayScreenMed::onSaveBeforeExit(plat::Event&) {
+    writeResultNow();
 }
 
 }  // namespace qm

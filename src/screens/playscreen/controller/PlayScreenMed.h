@@ -13,6 +13,7 @@ class TouchEvent;
 namespace qm {
 
 class AssetModel;
+struct EndGameParamVO;
 class BusterEvent;
 class GameEngineEvent;
 class GameEngineModel;
@@ -88,6 +89,12 @@ class PlayScreenMed : public plat::MediatorOf<PlayScreenVC> {
     // Ends the selection; with a point, the four-way goes to the cell there if it may.
     void endCrossSelection(const plat::Point* at);
     void openEndScreen(bool success);
+    // The end screen's record of this run, from these scores.
+    std::shared_ptr<EndGameParamVO> resultRecord(bool success, const ScoreModel& score);
+    // A decided level's result written now, as its end screen would write it, once: with a
+    // skip's payment, or on the way out of the application.
+    void writeResultNow();
+    void onSaveBeforeExit(plat::Event& e);
     void logLevelEnd(bool success, int stars);
     void skipConfirmed();
 
@@ -95,6 +102,10 @@ class PlayScreenMed : public plat::MediatorOf<PlayScreenVC> {
     bool _levelCompleted = false;
     bool _endScreenOpened = false;
     bool _isPerfect = false;
+    // Whether the decided level was won.
+    bool _decidedSuccess = false;
+    // The result written before the end screen came (it shows this record).
+    std::shared_ptr<EndGameParamVO> _writtenResult;
 };
 
 }  // namespace qm

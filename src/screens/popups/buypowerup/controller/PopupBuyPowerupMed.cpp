@@ -1,5 +1,6 @@
 #include "screens/popups/buypowerup/controller/PopupBuyPowerupMed.h"
 
+#include "modules/db/controller/SaveGroup.h"
 #include "modules/powerup/controller/events/PowerUpEvent.h"
 #include "modules/user/controller/events/CoinEvent.h"
 #include "modules/user/model/UserModel.h"
@@ -29,10 +30,13 @@ void PopupBuyPowerupMed::onBuyPowerup(plat::ValueEvent<int>& e) {
     }
     _bought = true;
     close();
+    // The power-up and its price reach the file in one commit, never one without the other.
+    SaveGroup group(injector());
     PowerUpEvent buy(PowerUpEvent::BUY, type, 1);
     dispatch(buy);
     CoinEvent pay(CoinEvent::REMOVE, PopupBuyPowerupVC::PRICE);
     dispatch(pay);
+    group.end();
 }
 
 }  // namespace qm

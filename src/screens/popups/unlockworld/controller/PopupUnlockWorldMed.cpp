@@ -1,5 +1,6 @@
 #include "screens/popups/unlockworld/controller/PopupUnlockWorldMed.h"
 
+#include "modules/db/controller/SaveGroup.h"
 #include "modules/level/controller/events/UnlockWorldEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "modules/user/controller/events/CoinEvent.h"
@@ -22,10 +23,14 @@ void PopupUnlockWorldMed::onUnlock(plat::Event&) {
     const PopupUnlockWorldDataVO& data = *viewAs<PopupUnlockWorldVC>().data();
     if (static_cast<long long>(userModel().getUserCoins()) < static_cast<long long>(data.coinAmount)) return;
     _unlocked = true;
-    UnlockWorldEvent unlock(UnlockWorldEvent::UNLOCK, data.worldId, data.unlockStarAmount, data.coinAmount);
-    dispatch(unlock);
-    CoinEvent pay(CoinEvent::REMOVE, data.coinAmount);
-    dispatch(pay);
+    {
+        // The opened world and its price reach the file in one commit.
+        SaveGroup group(injector());
+        UnlockWorldEvent unlock(UnlockWorldEvent::UNLOCK, data.worldId, data.unlockStarAmount, data.coinAmount);
+        dispatch(unlock);
+        CoinEvent pay(CoinEvent::REMOVE, data.coinAmount);
+        dispatch(pay);
+    }
     ScreenPopupEvent closeTop(ScreenPopupEvent::CLOSE_POPUP);
     dispatch(closeTop);
 }
