@@ -55,7 +55,6 @@ class MouseWindow {
         o.height = h;
         o.virtualClock = true;
         o.vsync = false;
-        o.keepAspect = false;
         o.scaleMode = ScaleMode::ShowAll;
         ok = app.init(o);
         if (!ok) return;
@@ -176,12 +175,12 @@ TEST_P(MousePath, TheLeftButtonTapsTheTileUnderThePointerAndMovesOnlyWhilePresse
     EXPECT_EQ(tiles.heard[1].size(), 4u);
 }
 
-// 900 x 600: the stage (scale 0.625) stands between bands left and right. 400 x 900: the stage
-// (scale 5/9) stands between bands above and below.
+// 900 x 600: the stage (scale 0.625) stands between bands left and right. 400 x 760: the stage
+// (scale 5/9) stands between bands above and below. Both fit the dummy driver's 1024 x 768 display.
 INSTANTIATE_TEST_SUITE_P(Letterbox, MousePath,
                          ::testing::Values(Shape{"bands_left_and_right", 900, 600, 0.625, 225, 0},
-                                           Shape{"bands_above_and_below", 400, 900, 400.0 / 720, 0,
-                                                 (900 - 960 * 400.0 / 720) / 2}),
+                                           Shape{"bands_above_and_below", 400, 760, 400.0 / 720, 0,
+                                                 (760 - 960 * 400.0 / 720) / 2}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,7 +58,9 @@ plat::Rectangle ScreenManager::viewport() {
 void ScreenManager::resizeViewport(int nativeWidth, int nativeHeight) {
     plat::Rectangle design{0, 0, GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y};
     plat::Rectangle screen{0, 0, static_cast<double>(nativeWidth), static_cast<double>(nativeHeight)};
-    g_viewport = plat::fitRectangle(design, screen, plat::ScaleMode::NoBorder);
+    // The design height follows the screen's shape at the start, so this only scales then; a
+    // window resized to another shape shows the whole design between bars, nothing cut off.
+    g_viewport = plat::fitRectangle(design, screen, plat::ScaleMode::ShowAll);
     if (auto* app = plat::Application::current()) app->setViewport(g_viewport);
     if (_currentScreen) _currentScreen->resize(nativeWidth, nativeHeight);
 }
