@@ -16,7 +16,9 @@ struct WindowBounds {
     };
 
     // The usable area, in points, and the window manager's frame (zero when it draws none).
-    WindowBounds(int usableX, int usableY, int usableWidth, int usableHeight, Frame frame = {});
+    WindowBounds(int usableX, int usableY, int usableWidth, int usableHeight, Frame frame);
+    WindowBounds(int usableX, int usableY, int usableWidth, int usableHeight)
+        : WindowBounds(usableX, usableY, usableWidth, usableHeight, Frame{0, 0, 0, 0}) {}
 
     // The largest client area a window can have there.
     Size room() const;
