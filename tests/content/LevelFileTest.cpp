@@ -19,6 +19,7 @@
 #include "modules/level/loader/ConfigDataLoader.h"
 #include "modules/level/model/WorldModel.h"
 #include "modules/level/controller/events/HurryUpEvent.h"
+#include "modules/pipe/controller/events/PipeEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "support/EngineHarness.h"
 
@@ -314,26 +315,31 @@ TEST_F(ShippedLevels, TheFirstLevelsLeaveANewcomerRoomToLearn) {
         ASSERT_FALSE(best.turns.empty());
         const BoardSolver::Turn& first = best.turns.front();
 
-        // Nothing tapped: the water runs through the pieces in place and stops, with the
-        // hurry-up warning, only where the first piece to turn stands.
-        double stopped = -1;
+        // Nothing tapped: the water runs through the pieces in place (and into a coin pipe on the
+        // way, whose prize wheel is closed again). It reaches the first piece to turn, which
+        // either takes it (turned wrong, it leads elsewhere) or leaves it standing with the
+        // hurry-up warning, no sooner than 15 s after the timers start; nothing is lost before.
+        double reached = -1;
         {
             test::EngineFixture f;
-            auto& board = f.startLevel(WorldModel::cloneLevelDataVO(level), kFillMs);
-            while (f.recorder->count(HurryUpEvent::START) == 0 && f.now() < 60000) f.advance(250);
-            const auto warned = f.recorder->stamped({HurryUpEvent::START});
-            ASSERT_FALSE(warned.empty());
-            stopped = std::stod(warned.front().substr(1));
+            f.startLevel(WorldModel::cloneLevelDataVO(level), kFillMs);
+            const std::string intoIt = PipeEvent::FILL_PIPE + "(" + std::to_string(first.row) + "," +
+                                       std::to_string(first.column);
+            while (f.recorder->count(HurryUpEvent::START) == 0 && f.recorder->count(intoIt) == 0 &&
+                   f.now() < 60000) {
+                f.advance(250);
+                if (f.engine().isPaused()) f.pause(false);
+            }
+            const auto met = f.recorder->stamped({HurryUpEvent::START, intoIt});
+            ASSERT_FALSE(met.empty());
+            reached = std::stod(met.front().substr(1));
             EXPECT_EQ(f.recorder->count(GameEngineEvent::LEVEL_COMPLETED), 0);
-            const auto* piece = board.at(first.row, first.column);
-            ASSERT_NE(piece, nullptr);
-            for (bool wet : piece->filled) EXPECT_FALSE(wet);
         }
         plat::Log::setEcho(false);
         std::printf("%s: the water reaches the first piece to turn after %.1f s\n", nameOf(level).c_str(),
-                    stopped / 1000);
-        EXPECT_GE(stopped, kRoomMs);
-        EXPECT_DOUBLE_EQ(stopped, 1000.0 * (3 + 3 * first.step));
+                    reached / 1000);
+        EXPECT_GE(reached, kRoomMs);
+        EXPECT_DOUBLE_EQ(reached, 1000.0 * (3 + 3 * first.step));
 
         // A newcomer who looks for 14 s, then turns the pieces one after another, half a second
         // a piece, wins.

@@ -606,19 +606,23 @@ bool Application::keepWithinDisplay() {
     const WindowBounds::Size room = bounds.room();
     // Window managers keep user resizes within this; what they let through is caught below.
     SDL_SetWindowMaximumSize(_window, room.width, room.height);
-    int w = 0, h = 0;
+    int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(_window, &w, &h);
-    if (w <= 0 || h <= 0 || bounds.fits(w, h)) return false;
-    const WindowBounds::Size size = bounds.clamp(w, h);
-    int x = 0, y = 0;
     SDL_GetWindowPosition(_window, &x, &y);
-    bounds.keepInside(size.width, size.height, x, y);
-    Log::line("Application: a " + std::to_string(w) + "x" + std::to_string(h) +
-              " window is larger than the desktop; made " + std::to_string(size.width) + "x" +
-              std::to_string(size.height));
-    SDL_SetWindowSize(_window, size.width, size.height);
-    SDL_SetWindowPosition(_window, x, y);
-    return true;
+    if (w <= 0 || h <= 0) return false;
+    const WindowBounds::Size size = bounds.clamp(w, h);
+    int inX = x, inY = y;
+    bounds.keepInside(size.width, size.height, inX, inY);
+    const bool resized = size.width != w || size.height != h, moved = inX != x || inY != y;
+    if (resized) {
+        Log::line("Application: a " + std::to_string(w) + "x" + std::to_string(h) +
+                  " window is larger than the desktop; made " + std::to_string(size.width) + "x" +
+                  std::to_string(size.height));
+        SDL_SetWindowSize(_window, size.width, size.height);
+    }
+    // Grown past the desktop's edge: moved back onto it.
+    if (moved) SDL_SetWindowPosition(_window, inX, inY);
+    return resized || moved;
 }
 
 void Application::broadcastEnterFrame(double seconds) {

@@ -153,7 +153,8 @@ class Application : public EventDispatcher {
     void setActive(bool on);
     void onWindowResized();
     // Keeps the window within its display's usable area: its largest size, and a window already
-    // larger is made smaller and moved back inside. Returns whether it changed the window.
+    // larger or reaching past the area's edge is made smaller and moved back inside. Returns
+    // whether it changed the window.
     bool keepWithinDisplay();
     void broadcastEnterFrame(double seconds);
     bool frameAt(double elapsedMs, double sleptMs);

@@ -106,6 +106,11 @@ TEST(WindowResize, WideningKeepsTheHeightAndFitsTheStageBetweenBars) {
     EXPECT_EQ(w.size().w, 1000);
     EXPECT_EQ(w.size().h, 640);  // not brought back to 9:16 (which would be 1778 high)
     EXPECT_GE(resizes, 1);
+    // Grown to the right past the display's edge: moved back onto it.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w.app.window(), &x, &y);
+    EXPECT_GE(x, w.display().x);
+    EXPECT_LE(x + 1000, w.display().x + w.display().w);
     // The stage keeps its design size, shown whole: 360 wide in the middle, bars beside it.
     EXPECT_DOUBLE_EQ(w.app.stage().stageHeight(), 1280);
     EXPECT_EQ(w.app.viewport(), (Rectangle{320, 0, 360, 640}));
