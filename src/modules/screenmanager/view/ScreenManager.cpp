@@ -213,6 +213,14 @@ void ScreenManager::showPopup(ScreenBasePtr popup, bool clearWindows, int time,
             plat::fitRectangle({0, 0, w, h}, {0, 0, res.x - 150, res.y - 150}, plat::ScaleMode::ShowAll);
         popup->setWidth(fitted.width);
         popup->setHeight(fitted.height);
+    } else if (w > res.x || h > res.y) {
+        // Larger than the design area (the short design of a wide window): shrunk evenly to fit,
+        // with a border, so every button of it can be reached.
+        constexpr double border = 20;
+        plat::Rectangle fitted = plat::fitRectangle(
+            {0, 0, w, h}, {0, 0, res.x - 2 * border, res.y - 2 * border}, plat::ScaleMode::ShowAll);
+        popup->setWidth(fitted.width);
+        popup->setHeight(fitted.height);
     }
     plat::Stage* stage = popup->stage();
     double cx = stage ? stage->stageWidth() / 2 : res.x / 2;

@@ -322,7 +322,9 @@ TEST_F(PopupTest, ScalingRuleAndCentring) {
         {570, 300, 570, 300},    // exactly 150 short: kept
         {400, 850, 400, 850},    // more than 150 short in width only: kept
         {300, 600, 405, 810},    // fitted by its height
-        {800, 1000, 800, 1000},  // larger than the design: kept
+        {700, 900, 700, 900},    // within the design, less than 150 short: kept
+        {800, 1000, 680, 850},   // larger than the design: shrunk into it, 20 from its edges
+        {630, 1200, 483, 920},   // taller than the design: fitted by its height
     };
     for (const Size& s : table) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
