@@ -46,6 +46,16 @@ class Window {
         SDL_GetWindowSize(app.window(), &r.w, &r.h);
         return r;
     }
+    // The colour of a window pixel of the last frame drawn, as 0xRRGGBB.
+    unsigned pixel(int x, int y) const {
+        SDL_Surface* s = app.captureFrame();
+        if (!s) return 0xdeadbe;
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        const Uint8* p = row + x * 4;  // RGBA32: bytes R, G, B, A
+        const unsigned c = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+        SDL_FreeSurface(s);
+        return c;
+    }
     SDL_Rect display() const {
         SDL_Rect r{0, 0, 0, 0};
         SDL_GetDisplayUsableBounds(0, &r);
@@ -114,6 +124,14 @@ TEST(WindowResize, WideningKeepsTheHeightAndFitsTheStageBetweenBars) {
     // The stage keeps its design size, shown whole: 360 wide in the middle, bars beside it.
     EXPECT_DOUBLE_EQ(w.app.stage().stageHeight(), 1280);
     EXPECT_EQ(w.app.viewport(), (Rectangle{320, 0, 360, 640}));
+
+    // On screen: the tiles where the stage is drawn, the stage's colour in the bars.
+    w.app.requestRedraw();
+    w.frame();
+    EXPECT_EQ(w.pixel(500, 330), 0xff0000u);
+    EXPECT_EQ(w.pixel(320 + 660 * 0.5, 330), 0x00ff00u);
+    EXPECT_EQ(w.pixel(100, 330), w.app.stage().color() & 0xffffffu);
+    EXPECT_EQ(w.pixel(900, 330), w.app.stage().color() & 0xffffffu);
 
     // A click lands on the tile under the pointer; one in a bar on neither.
     const double scale = 0.5, left = 320;
