@@ -13,6 +13,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Quad.h"
 #include "platform/input/TouchEvent.h"
+#include "support/TestWindow.h"
 
 using namespace plat;
 
@@ -45,50 +46,13 @@ struct Tiles {
 };
 
 // A real window (SDL's dummy video driver under test), its stage 720 x 960 shown whole.
-class MouseWindow {
-  public:
-    MouseWindow(int w, int h) {
-        Clock::main().reset();
-        AppOptions o;
-        o.headless = false;
-        o.width = w;
-        o.height = h;
-        o.virtualClock = true;
-        o.vsync = false;
-        o.scaleMode = ScaleMode::ShowAll;
-        ok = app.init(o);
+struct MouseWindow : qm::test::TestWindow {
+    MouseWindow(int w, int h) : TestWindow(w, h) {
         if (!ok) return;
         app.stage().setStageSize(720, 960);
         app.setScaleMode(ScaleMode::ShowAll);
-        frame();  // the window's own start-up events
+        frame();
     }
-    ~MouseWindow() {
-        app.shutdown();
-        Clock::main().reset();
-    }
-
-    void button(Uint32 type, Uint8 which, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = which;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    void motion(int x, int y, Uint32 state) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = state;
-        SDL_PushEvent(&e);
-    }
-    // One frame: the loop polls SDL's queue, then advances and draws.
-    void frame() { app.frame(1000.0 / 60); }
-
-    Application app;
-    bool ok = false;
 };
 
 struct Shape {

@@ -12,71 +12,13 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Quad.h"
 #include "platform/input/TouchEvent.h"
+#include "support/TestWindow.h"
 
 using namespace plat;
 
 namespace {
 
-class Window {
-  public:
-    Window(int w, int h) {
-        Clock::main().reset();
-        AppOptions o;
-        o.headless = false;
-        o.width = w;
-        o.height = h;
-        o.virtualClock = true;
-        o.vsync = false;
-        ok = app.init(o);
-        if (ok) frame();
-    }
-    ~Window() {
-        app.shutdown();
-        Clock::main().reset();
-    }
-    void frame() { app.frame(1000.0 / 60); }
-    // The player drags the window's edge; the new size arrives through the event queue.
-    void resize(int w, int h) {
-        SDL_SetWindowSize(app.window(), w, h);
-        frame();
-        frame();  // a size the application set in turn
-    }
-    SDL_Rect size() const {
-        SDL_Rect r{0, 0, 0, 0};
-        SDL_GetWindowSize(app.window(), &r.w, &r.h);
-        return r;
-    }
-    // The colour of a window pixel of the last frame drawn, as 0xRRGGBB.
-    unsigned pixel(int x, int y) const {
-        SDL_Surface* s = app.captureFrame();
-        if (!s) return 0xdeadbe;
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        const Uint8* p = row + x * 4;  // RGBA32: bytes R, G, B, A
-        const unsigned c = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
-        SDL_FreeSurface(s);
-        return c;
-    }
-    SDL_Rect display() const {
-        SDL_Rect r{0, 0, 0, 0};
-        SDL_GetDisplayUsableBounds(0, &r);
-        return r;
-    }
-    void click(double windowX, double windowY) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(std::lround(windowX));
-            e.button.y = static_cast<int>(std::lround(windowY));
-            SDL_PushEvent(&e);
-        }
-        frame();
-    }
-
-    Application app;
-    bool ok = false;
-};
+using Window = qm::test::TestWindow;
 
 TEST(WindowResize, AWindowAskedLargerThanTheDisplayOpensWithinItInItsShape) {
     Window w(1200, 2136);
@@ -117,10 +59,8 @@ TEST(WindowResize, WideningKeepsTheHeightAndFitsTheStageBetweenBars) {
     EXPECT_EQ(w.size().h, 640);  // not brought back to 9:16 (which would be 1778 high)
     EXPECT_GE(resizes, 1);
     // Grown to the right past the display's edge: moved back onto it.
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(w.app.window(), &x, &y);
-    EXPECT_GE(x, w.display().x);
-    EXPECT_LE(x + 1000, w.display().x + w.display().w);
+    EXPECT_GE(w.size().x, w.display().x);
+    EXPECT_LE(w.size().x + 1000, w.display().x + w.display().w);
     // The stage keeps its design size, shown whole: 360 wide in the middle, bars beside it.
     EXPECT_DOUBLE_EQ(w.app.stage().stageHeight(), 1280);
     EXPECT_EQ(w.app.viewport(), (Rectangle{320, 0, 360, 640}));
@@ -166,11 +106,9 @@ TEST(WindowResize, AWindowMadeLargerThanTheDisplayIsCutBackToIt) {
     EXPECT_EQ(w.size().w, 900);
     EXPECT_EQ(w.size().h, d.h);
     EXPECT_LE(w.app.nativeHeight(), d.h);
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(w.app.window(), &x, &y);
-    EXPECT_GE(x, d.x);
-    EXPECT_GE(y, d.y);
-    EXPECT_LE(x + 900, d.x + d.w);
+    EXPECT_GE(w.size().x, d.x);
+    EXPECT_GE(w.size().y, d.y);
+    EXPECT_LE(w.size().x + 900, d.x + d.w);
     // The stage still shows whole within it.
     const Rectangle v = w.app.viewport();
     EXPECT_LE(v.bottom(), w.app.nativeHeight() + 1e-9);
