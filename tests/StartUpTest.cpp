@@ -266,7 +266,9 @@ TEST_F(StartUpTest, DesignHeightFollowsTheScreenAndTheViewportOnlyScales) {
         int w, h;
         double designHeight;
     };
-    for (Screen s : {Screen{1080, 1920, 1280}, Screen{768, 1024, 960}, Screen{720, 1280, 1280}}) {
+    // A wide window gets a wide design: 420 high, so the play screen takes its left-column layout.
+    for (Screen s :
+         {Screen{1080, 1920, 1280}, Screen{768, 1024, 960}, Screen{720, 1280, 1280}, Screen{1200, 700, 420}}) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         GameConfig::resetForLaunch();
         APIManager::resetForTests();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,6 +18,8 @@
 #include "modules/level/core/PathFinder.h"
 #include "modules/level/loader/ConfigDataLoader.h"
 #include "modules/level/model/WorldModel.h"
+#include "modules/level/controller/events/HurryUpEvent.h"
+#include "modules/pipe/controller/events/PipeEvent.h"
 #include "modules/screenmanager/controller/events/ScreenPopupEvent.h"
 #include "support/EngineHarness.h"
 
@@ -296,6 +299,55 @@ TEST_F(ShippedLevels, EveryLevelIsWonByTurningOnlyPiecesThatTurnAndIsNotWonAsSto
         EXPECT_TRUE(paced.turnedDryPieces);
         EXPECT_EQ(paced.finishType, 0);
         EXPECT_FALSE(paced.rush);
+    }
+}
+
+// The first levels of the first world teach: a newcomer who only looks at the board for its
+// first 15 seconds has not lost yet.
+TEST_F(ShippedLevels, TheFirstLevelsLeaveANewcomerRoomToLearn) {
+    constexpr double kRoomMs = 15000;
+    const auto& world = *data->allWorlds.at(0);
+    for (std::size_t l = 0; l < 3; ++l) {
+        const LevelDataVO& level = *world.levels.at(l);
+        SCOPED_TRACE(nameOf(level));
+        const BoardSolver::Solution best = BoardSolver::solve(level);
+        ASSERT_TRUE(best.found);
+        ASSERT_FALSE(best.turns.empty());
+        const BoardSolver::Turn& first = best.turns.front();
+
+        // Nothing tapped: the water runs through the pieces in place (and into a coin pipe on the
+        // way, whose prize wheel is closed again). It reaches the first piece to turn, which
+        // either takes it (turned wrong, it leads elsewhere) or leaves it standing with the
+        // hurry-up warning, no sooner than 15 s after the timers start; nothing is lost before.
+        double reached = -1;
+        {
+            test::EngineFixture f;
+            f.startLevel(WorldModel::cloneLevelDataVO(level), kFillMs);
+            const std::string intoIt = PipeEvent::FILL_PIPE + "(" + std::to_string(first.row) + "," +
+                                       std::to_string(first.column);
+            while (f.recorder->count(HurryUpEvent::START) == 0 && f.recorder->count(intoIt) == 0 &&
+                   f.now() < 60000) {
+                f.advance(250);
+                if (f.engine().isPaused()) f.pause(false);
+            }
+            const auto met = f.recorder->stamped({HurryUpEvent::START, intoIt});
+            ASSERT_FALSE(met.empty());
+            reached = std::stod(met.front().substr(1));
+            EXPECT_EQ(f.recorder->count(GameEngineEvent::LEVEL_COMPLETED), 0);
+        }
+        plat::Log::setEcho(false);
+        std::printf("%s: the water reaches the first piece to turn after %.1f s\n", nameOf(level).c_str(),
+                    reached / 1000);
+        EXPECT_GE(reached, kRoomMs);
+        EXPECT_DOUBLE_EQ(reached, 1000.0 * (3 + 3 * first.step));
+
+        // A newcomer who looks for 14 s, then turns the pieces one after another, half a second
+        // a piece, wins.
+        const PlayResult late = play(level, best, [&](const BoardSolver::Turn& t) {
+            return kRoomMs - 1000 + 500.0 * (t.step - first.step);
+        });
+        EXPECT_EQ(late.finishType, 0);
+        EXPECT_TRUE(late.turnedDryPieces);
     }
 }
 

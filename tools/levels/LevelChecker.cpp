@@ -526,6 +526,16 @@ CheckReport checkLevelFile(const std::string& text) {
                 if (!rules::threeStarsNeedQuickPlay(level.totalTime, m.finishStep))
                     problems.push_back(where + ": " + std::to_string(level.totalTime) +
                                        " s give three stars to a player who only keeps ahead of the water");
+                if (w == 0 && static_cast<int>(l) < rules::LEARNING_LEVELS) {
+                    const double room = rules::waterReaches(m.firstTurnStep);
+                    std::ostringstream line;
+                    line << where << " teaches: the water reaches the first piece to turn (flow step "
+                         << m.firstTurnStep << ") after " << room << " s";
+                    report.figures.push_back(line.str());
+                    if (!rules::leavesRoomToLearn(m.firstTurnStep))
+                        problems.push_back(line.str() + "; a first level leaves a newcomer at least " +
+                                           std::to_string(static_cast<int>(rules::LEARNING_ROOM)) + " s");
+                }
                 const int step = coin ? m.coinFinishStep : m.finishStep;
                 const unsigned taps = coin ? m.coinTaps : m.taps;
                 result.windowPerTap =
@@ -612,7 +622,8 @@ std::string describeLevels(const std::string& text) {
             out << levelName(static_cast<int>(level->worldId), static_cast<int>(level->levelIndex)) << ": "
                 << level->totalTime << " s";
             if (best.found)
-                out << ", way of " << best.finishStep << " pieces, " << best.taps << " taps";
+                out << ", way of " << best.finishStep << " pieces, " << best.taps << " taps, first turn at step "
+                    << (best.turns.empty() ? 0 : best.turns.front().step);
             else
                 out << ", no solution";
             out << "\n  stored:\n" << drawBoard(*level, nullptr);

@@ -29,6 +29,8 @@ LevelMetrics measure(const qm::LevelDataVO& level) {
     m.solvable = best.found;
     m.finishStep = best.finishStep;
     m.taps = best.taps;
+    for (const BoardSolver::Turn& t : best.turns)
+        if (m.firstTurnStep < 0 || t.step < m.firstTurnStep) m.firstTurnStep = t.step;
     BoardSolver::Options withCoins;
     for (std::uint32_t r = 0; r < level.rowCount; ++r)
         for (std::uint32_t c = 0; c < level.columnCount; ++c)
@@ -273,6 +275,10 @@ class Builder {
                 put(w.finish, TileTypes::PIPE_FINISH, r, true);
         std::array<std::vector<Pass>, CELLS> byCell;
         for (const Pass& p : w.passes) byCell[static_cast<std::size_t>(p.cell)].push_back(p);
+        // The water reaches the way's n-th piece at flow step n (the start is step 0).
+        _stepOf.fill(0);
+        for (std::size_t i = w.passes.size(); i-- > 0;)
+            _stepOf[static_cast<std::size_t>(w.passes[i].cell)] = static_cast<int>(i) + 1;
         for (int cell = 0; cell < CELLS; ++cell) {
             const auto& list = byCell[static_cast<std::size_t>(cell)];
             if (list.empty()) continue;
@@ -470,6 +476,7 @@ class Builder {
         for (int cell = 0; cell < CELLS; ++cell) {
             Piece& p = _board[static_cast<std::size_t>(cell)];
             if (!BoardSolver::turnsInPlay(p.type, p.locked)) continue;
+            if (p.onWay && _stepOf[static_cast<std::size_t>(cell)] < _p.firstTurnStep) continue;
             if (p.onWay && !_rng.chance(_p.scramble)) continue;
             if (!p.onWay) {
                 // Pieces around the way were placed at random; a trap's run is stored turned too.
@@ -512,6 +519,7 @@ class Builder {
     Rng& _rng;
     std::array<Piece, CELLS> _board{};
     std::vector<Pass> _single;  // cells the way passes once, in the way's order
+    std::array<int, CELLS> _stepOf{};  // flow step of the way's first pass through a cell
     std::vector<int> _teeCells;
     bool _coinPlaced = false;
 };
@@ -532,6 +540,7 @@ GeneratedLevel generateLevel(const Profile& profile, std::uint64_t seed) {
         if (static_cast<int>(m.taps) < profile.minTaps || static_cast<int>(m.taps) > profile.maxTaps)
             continue;
         if (profile.coin && !m.coinReachable) continue;
+        if (m.firstTurnStep < profile.firstTurnStep) continue;
         // A reward that needs a much longer way than the level itself is no fun to fetch.
         if (m.coinReachable && m.coinFinishStep > m.finishStep + 4) continue;
         level->totalTime = totalTimeFor(profile, m);

@@ -16,6 +16,7 @@ struct LevelMetrics {
     bool gaveUp = false;         // the solver's work bound was reached
     int finishStep = -1;         // the shortest way: pieces from the start to the finish
     unsigned taps = 0;           // fewest quarter turns for it
+    int firstTurnStep = -1;      // flow step of the first piece it turns
     int coins = 0;               // coin pipes on the board
     bool coinReachable = false;  // some winning arrangement fills every coin pipe
     int coinFinishStep = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Rules.h"
 #include "modules/level/model/TileTypes.h"
 
 namespace levels {
@@ -40,6 +41,13 @@ Profile profileFor(int world, int level, int levelsInWorld) {
             p.maxTaps = 2 + 3 * level / 2;
             p.lookSeconds = 3.0;
             p.secondsPerTap = 0.9;
+            if (level < rules::LEARNING_LEVELS) {
+                // Room to learn: the water runs through the first pieces as stored and reaches
+                // the first one to turn after 18 s; the way goes on beyond it.
+                p.firstTurnStep = 5;
+                p.routeMin = std::max(p.routeMin, p.firstTurnStep + 2);
+                p.routeMax = std::max(p.routeMax, p.routeMin + (level == 0 ? 0 : 2));
+            }
             break;
         case 1:
             // Locked pieces first, then dead ends behind false turns, then double pieces; longer

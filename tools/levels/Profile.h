@@ -28,6 +28,9 @@ struct Profile {
     double fill = 0;           // share of the free cells that get a piece
     std::vector<std::pair<unsigned, int>> distractors;  // tile code and weight
     double scramble = 0.7;                              // share of the way's pieces stored turned wrong
+    // The way's pieces before this flow step are stored as the way needs them, so the water runs
+    // that far before a piece must be turned (0: any piece may be stored turned).
+    int firstTurnStep = 0;
     int minTaps = 2;  // quarter turns the solver needs, at least and at most
     int maxTaps = 99;
     // Three stars are set for a player who reads the board in `lookSeconds` and then needs

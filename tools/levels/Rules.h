@@ -26,6 +26,20 @@ constexpr double FASTEST_TAP = 0.25;
 // Three stars: more than 79 % of the time left.
 constexpr double THREE_STAR_LEFT = 0.79;
 
+// The water's first tick runs it into the start (flow step 0), 3 s after the timers start; each
+// later tick, 3 s apart, into the next piece.
+constexpr double WATER_FIRST_TICK = 3.0;
+inline double waterReaches(int step) {
+    return WATER_FIRST_TICK + WATER_PER_PIECE * step;
+}
+// The first levels of the first world teach: a newcomer still looking at the board has at least
+// this long before the water reaches the first piece that must be turned.
+constexpr int LEARNING_LEVELS = 3;
+constexpr double LEARNING_ROOM = 15.0;
+inline bool leavesRoomToLearn(int firstTurnStep) {
+    return firstTurnStep >= 0 && waterReaches(firstTurnStep) >= LEARNING_ROOM;
+}
+
 // Seconds until the water, moving at its own pace, has reached the finish at `finishStep`.
 inline double waterPace(int finishStep) {
     return WATER_AT_START + WATER_PER_PIECE * finishStep;

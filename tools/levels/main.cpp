@@ -75,7 +75,8 @@ int generate(const std::string& out, std::uint64_t seed, int levelsPerWorld) {
                       << " taps";
             if (m.coins)
                 std::cout << " (with the coin " << m.coinFinishStep << ", " << m.coinTaps << " taps)";
-            std::cout << ", " << made.level->totalTime << " s, " << made.attempts << " attempt(s)\n";
+            std::cout << ", first turn at step " << m.firstTurnStep << ", " << made.level->totalTime << " s, "
+                      << made.attempts << " attempt(s)\n";
             world->levels.push_back(made.level);
         }
         worlds.push_back(world);

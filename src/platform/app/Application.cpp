@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/app/ResizeEvent.h"
+#include "platform/app/WindowBounds.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/LoopWake.h"
@@ -69,6 +70,19 @@ bool isSoftwareRasteriser(const std::string& gl) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (gl.find(name) != std::string::npos) return true;
     return false;
+}
+
+// The usable area of a display and the frame the window manager draws around `window` (none
+// known yet, or no window: no frame).
+WindowBounds boundsOf(SDL_Window* window, int display) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        if (SDL_GetDisplayBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            usable = {0, 0, 1280, 800};
+    WindowBounds::Frame frame;
+    if (!window || SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = {};
+    return WindowBounds(usable.x, usable.y, usable.w, usable.h, frame);
 }
 
 bool hearsEnterFrame(const DisplayObject& o) {
@@ -131,24 +145,31 @@ bool Application::init(const AppOptions& options) {
             int ew = 0, eh = 0;
             if (std::sscanf(s, "%dx%d", &ew, &eh) == 2 && ew > 0 && eh > 0) w = ew, h = eh;
         }
-        if (w <= 0 || h <= 0) {
-            // 9:16, as tall as most of the usable desktop allows.
-            SDL_Rect usable{0, 0, 1280, 800};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            h = static_cast<int>(usable.h * 0.9);
-            w = h * 9 / 16;
-            if (w > usable.w * 0.9) {
-                w = static_cast<int>(usable.w * 0.9);
-                h = w * 16 / 9;
-            }
-        }
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // Within the usable desktop; the frame is known once the window exists (below).
+        const WindowBounds desktop = boundsOf(nullptr, 0);
+        const WindowBounds::Size size = desktop.startSize(w, h);
+        int x = 0, y = 0;
+        desktop.centre(size.width, size.height, x, y);
+        _window = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {
             Log::line(std::string("Application: no window: ") + SDL_GetError());
             shutdown();
             return false;
         }
+        if (w > 0 && h > 0 && (size.width != w || size.height != h))
+            Log::line("Application: a " + std::to_string(w) + "x" + std::to_string(h) +
+                      " window does not fit the desktop; opened at " + std::to_string(size.width) + "x" +
+                      std::to_string(size.height));
+        // With the window manager's frame the window may not fit after all: smaller, same shape.
+        const WindowBounds framed = boundsOf(_window, std::max(0, SDL_GetWindowDisplayIndex(_window)));
+        if (!framed.fits(size.width, size.height)) {
+            const WindowBounds::Size fitted = framed.startSize(size.width, size.height);
+            SDL_SetWindowSize(_window, fitted.width, fitted.height);
+            framed.centre(fitted.width, fitted.height, x, y);
+            SDL_SetWindowPosition(_window, x, y);
+        }
+        keepWithinDisplay();
         _sdlRenderer = createWindowRenderer();
     }
     if (!_sdlRenderer) {
@@ -159,7 +180,6 @@ bool Application::init(const AppOptions& options) {
     _renderer = std::make_unique<Renderer>(_sdlRenderer);
     _renderer->setRetained(options.partialRedraw.value_or(_renderer->isSoftware()));
     TexturePage::setMainRenderer(_sdlRenderer);
-    _aspect = double(h) / double(w);
     if (!_headless) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
@@ -466,6 +486,10 @@ void Application::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     onWindowResized();
                     break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    // Another display, another usable area.
+                    if (keepWithinDisplay()) requestRedraw();
+                    break;
                 default:
                     break;
             }
@@ -571,17 +595,38 @@ void Application::setActive(bool on) {
 
 void Application::onWindowResized() {
     if (!_window || !_renderer) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
-    if (_options.keepAspect && w > 0) {
-        int want = static_cast<int>(std::lround(w * _aspect));
-        if (std::abs(want - h) > 2) SDL_SetWindowSize(_window, w, want);  // another resize follows
-    }
+    // Too large for the display: made smaller; the stage is fitted again when that size arrives.
+    keepWithinDisplay();
     fitViewport();
     if (_stage) {
         ResizeEvent ev(nativeWidth(), nativeHeight());
         _stage->dispatchEvent(ev);
     }
+}
+
+bool Application::keepWithinDisplay() {
+    if (!_window) return false;
+    const WindowBounds bounds = boundsOf(_window, std::max(0, SDL_GetWindowDisplayIndex(_window)));
+    const WindowBounds::Size room = bounds.room();
+    // Window managers keep user resizes within this; what they let through is caught below.
+    SDL_SetWindowMaximumSize(_window, room.width, room.height);
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowPosition(_window, &x, &y);
+    if (w <= 0 || h <= 0) return false;
+    const WindowBounds::Size size = bounds.clamp(w, h);
+    int inX = x, inY = y;
+    bounds.keepInside(size.width, size.height, inX, inY);
+    const bool resized = size.width != w || size.height != h, moved = inX != x || inY != y;
+    if (resized) {
+        Log::line("Application: a " + std::to_string(w) + "x" + std::to_string(h) +
+                  " window is larger than the desktop; made " + std::to_string(size.width) + "x" +
+                  std::to_string(size.height));
+        SDL_SetWindowSize(_window, size.width, size.height);
+    }
+    // Grown past the desktop's edge: moved back onto it.
+    if (moved) SDL_SetWindowPosition(_window, inX, inY);
+    return resized || moved;
 }
 
 void Application::broadcastEnterFrame(double seconds) {

@@ -21,15 +21,16 @@ struct AppOptions {
     // No window: frames are drawn into memory. Unset: headless when QM_HEADLESS=1 or SDL's video
     // driver is "dummy" or "offscreen".
     std::optional<bool> headless;
-    // Native size in pixels. 0: a 9:16 window that fits the desktop (headless: 720 x 1280).
-    // QM_WINDOW_SIZE=WxH overrides it for windows.
+    // Native size in pixels. 0: a 9:16 window as tall as the desktop allows (headless: 720 x
+    // 1280). QM_WINDOW_SIZE=WxH overrides it for windows. A window never opens larger than the
+    // display's usable area, nor is it let grow past it; a size that does not fit keeps its shape.
     int width = 0, height = 0;
-    // The stage is this wide; its height follows the native aspect.
+    // The stage is this wide; its height follows the native aspect at the start.
     double designWidth = 720;
-    ScaleMode scaleMode = ScaleMode::NoBorder;
+    // How the stage fits the native size: whole, with bars where a resized window's shape
+    // differs from the stage's.
+    ScaleMode scaleMode = ScaleMode::ShowAll;
     bool vsync = true;
-    // A resized window is brought back to its starting aspect.
-    bool keepAspect = true;
     // Frames advance the clock by exactly what frame() is given (tests); otherwise by real time.
     bool virtualClock = false;
     // A stalled frame advances the clock by at most this (a laptop waking from sleep).
@@ -86,6 +87,8 @@ class Application : public EventDispatcher {
     Renderer& renderer() { return *_renderer; }
     TouchProcessor& touches() { return *_touches; }
     NativeOverlay& nativeOverlay() { return _overlay; }
+    // The window (null when headless).
+    SDL_Window* window() const { return _window; }
 
     // The full native size in pixels (window output or headless surface).
     int nativeWidth() const;
@@ -152,6 +155,10 @@ class Application : public EventDispatcher {
   private:
     void setActive(bool on);
     void onWindowResized();
+    // Keeps the window within its display's usable area: its largest size, and a window already
+    // larger or reaching past the area's edge is made smaller and moved back inside. Returns
+    // whether it changed the window.
+    bool keepWithinDisplay();
     void broadcastEnterFrame(double seconds);
     bool frameAt(double elapsedMs, double sleptMs);
     void checkSkippedFrame();
@@ -173,7 +180,6 @@ class Application : public EventDispatcher {
     std::unique_ptr<TouchProcessor> _touches;
     NativeOverlay _overlay;
     Rectangle _viewport;
-    double _aspect = 16.0 / 9.0;  // height over width the window keeps
     bool _exitRequested = false;
     int _exitCode = 0;
     bool _active = true;

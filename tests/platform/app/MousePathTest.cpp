@@ -13,6 +13,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Quad.h"
 #include "platform/input/TouchEvent.h"
+#include "support/TestWindow.h"
 
 using namespace plat;
 
@@ -45,51 +46,13 @@ struct Tiles {
 };
 
 // A real window (SDL's dummy video driver under test), its stage 720 x 960 shown whole.
-class MouseWindow {
-  public:
-    MouseWindow(int w, int h) {
-        Clock::main().reset();
-        AppOptions o;
-        o.headless = false;
-        o.width = w;
-        o.height = h;
-        o.virtualClock = true;
-        o.vsync = false;
-        o.keepAspect = false;
-        o.scaleMode = ScaleMode::ShowAll;
-        ok = app.init(o);
+struct MouseWindow : qm::test::TestWindow {
+    MouseWindow(int w, int h) : TestWindow(w, h) {
         if (!ok) return;
         app.stage().setStageSize(720, 960);
         app.setScaleMode(ScaleMode::ShowAll);
-        frame();  // the window's own start-up events
+        frame();
     }
-    ~MouseWindow() {
-        app.shutdown();
-        Clock::main().reset();
-    }
-
-    void button(Uint32 type, Uint8 which, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = which;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    void motion(int x, int y, Uint32 state) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = state;
-        SDL_PushEvent(&e);
-    }
-    // One frame: the loop polls SDL's queue, then advances and draws.
-    void frame() { app.frame(1000.0 / 60); }
-
-    Application app;
-    bool ok = false;
 };
 
 struct Shape {
@@ -176,12 +139,12 @@ TEST_P(MousePath, TheLeftButtonTapsTheTileUnderThePointerAndMovesOnlyWhilePresse
     EXPECT_EQ(tiles.heard[1].size(), 4u);
 }
 
-// 900 x 600: the stage (scale 0.625) stands between bands left and right. 400 x 900: the stage
-// (scale 5/9) stands between bands above and below.
+// 900 x 600: the stage (scale 0.625) stands between bands left and right. 400 x 760: the stage
+// (scale 5/9) stands between bands above and below. Both fit the dummy driver's 1024 x 768 display.
 INSTANTIATE_TEST_SUITE_P(Letterbox, MousePath,
                          ::testing::Values(Shape{"bands_left_and_right", 900, 600, 0.625, 225, 0},
-                                           Shape{"bands_above_and_below", 400, 900, 400.0 / 720, 0,
-                                                 (900 - 960 * 400.0 / 720) / 2}),
+                                           Shape{"bands_above_and_below", 400, 760, 400.0 / 720, 0,
+                                                 (760 - 960 * 400.0 / 720) / 2}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,7 +58,9 @@ plat::Rectangle ScreenManager::viewport() {
 void ScreenManager::resizeViewport(int nativeWidth, int nativeHeight) {
     plat::Rectangle design{0, 0, GameConfig::RESOLUTION.x, GameConfig::RESOLUTION.y};
     plat::Rectangle screen{0, 0, static_cast<double>(nativeWidth), static_cast<double>(nativeHeight)};
-    g_viewport = plat::fitRectangle(design, screen, plat::ScaleMode::NoBorder);
+    // The design height follows the screen's shape at the start, so this only scales then; a
+    // window resized to another shape shows the whole design between bars, nothing cut off.
+    g_viewport = plat::fitRectangle(design, screen, plat::ScaleMode::ShowAll);
     if (auto* app = plat::Application::current()) app->setViewport(g_viewport);
     if (_currentScreen) _currentScreen->resize(nativeWidth, nativeHeight);
 }
@@ -209,6 +211,14 @@ void ScreenManager::showPopup(ScreenBasePtr popup, bool clearWindows, int time,
     if (res.x - w > 150 && res.y - h > 150) {
         plat::Rectangle fitted =
             plat::fitRectangle({0, 0, w, h}, {0, 0, res.x - 150, res.y - 150}, plat::ScaleMode::ShowAll);
+        popup->setWidth(fitted.width);
+        popup->setHeight(fitted.height);
+    } else if (w > res.x || h > res.y) {
+        // Larger than the design area (the short design of a wide window): shrunk evenly to fit,
+        // with a border, so every button of it can be reached.
+        constexpr double border = 20;
+        plat::Rectangle fitted = plat::fitRectangle(
+            {0, 0, w, h}, {0, 0, res.x - 2 * border, res.y - 2 * border}, plat::ScaleMode::ShowAll);
         popup->setWidth(fitted.width);
         popup->setHeight(fitted.height);
     }

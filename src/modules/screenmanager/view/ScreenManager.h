@@ -47,8 +47,8 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     void showPrevious();
     ScreenBasePtr currentScreen() const { return _currentScreen; }
 
-    // Fits the design area over a native screen of this size (no border, centred) and tells
-    // the current screen.
+    // Fits the design area into a native screen of this size (whole, centred: bars where a
+    // resized window's shape differs from the design's) and tells the current screen.
     void resizeViewport(int nativeWidth, int nativeHeight);
     // The viewport last fitted, in native pixels (the slides move by it); it is handed to the
     // running application.

@@ -227,12 +227,11 @@ TEST_F(ScreenManagerTest, StageResizeRefitsTheViewportAndTellsTheCurrentScreen) 
     plat::Log::Capture log;
     plat::ResizeEvent resize(1440, 2560);
     harness.stage->dispatchEvent(resize);
-    EXPECT_DOUBLE_EQ(ScreenManager::viewport().width, 1920);
-    EXPECT_DOUBLE_EQ(ScreenManager::viewport().height, 2560);
+    EXPECT_EQ(ScreenManager::viewport(), (plat::Rectangle{0, 320, 1440, 1920}));
     EXPECT_TRUE(log.contains("Resize 1440 2560"));
 }
 
-TEST_F(ScreenManagerTest, LayersInOrderAndViewportCoversTheScreen) {
+TEST_F(ScreenManagerTest, LayersInOrderAndViewportShowsTheWholeDesign) {
     ASSERT_EQ(manager.root()->numChildren(), 4);
     EXPECT_EQ(manager.root()->getChildAt(0), manager.baseLayer());
     EXPECT_EQ(manager.root()->getChildAt(1), manager.windowLayer());
@@ -240,13 +239,16 @@ TEST_F(ScreenManagerTest, LayersInOrderAndViewportCoversTheScreen) {
     EXPECT_EQ(manager.root()->getChildAt(3), manager.loadingLayer());
     EXPECT_FALSE(manager.windowLayer()->visible());
 
-    // 720 x 960 over a 1080 x 1920 screen: scaled to cover, the overflow cut, centred.
-    manager.resizeViewport(1080, 1920);
-    plat::Rectangle v = ScreenManager::viewport();
-    EXPECT_DOUBLE_EQ(v.width, 1440);
-    EXPECT_DOUBLE_EQ(v.height, 1920);
-    EXPECT_DOUBLE_EQ(v.x, -180);
-    EXPECT_DOUBLE_EQ(v.y, 0);
+    // 720 x 960 into screens of other shapes: nothing cut off, bars on the long sides, centred.
+    struct Case {
+        int width, height;
+        plat::Rectangle viewport;
+    };
+    for (const Case& c : {Case{1080, 1920, {0, 240, 1080, 1440}}, Case{1200, 700, {337.5, 0, 525, 700}},
+                          Case{1440, 1920, {0, 0, 1440, 1920}}}) {
+        manager.resizeViewport(c.width, c.height);
+        EXPECT_EQ(ScreenManager::viewport(), c.viewport) << c.width << "x" << c.height;
+    }
 }
 
 // Popups.
@@ -320,7 +322,9 @@ TEST_F(PopupTest, ScalingRuleAndCentring) {
         {570, 300, 570, 300},    // exactly 150 short: kept
         {400, 850, 400, 850},    // more than 150 short in width only: kept
         {300, 600, 405, 810},    // fitted by its height
-        {800, 1000, 800, 1000},  // larger than the design: kept
+        {700, 900, 700, 900},    // within the design, less than 150 short: kept
+        {800, 1000, 680, 850},   // larger than the design: shrunk into it, 20 from its edges
+        {630, 1200, 483, 920},   // taller than the design: fitted by its height
     };
     for (const Size& s : table) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
