@@ -33,8 +33,8 @@ struct SoundLoadResult {
 // - Notices arrive on the main thread from `pump()` (a frame handler calls it), never inside
 //   the call that caused them. A channel stopped by `stop` or `unload` gets no end notice; a
 //   notice still queued for it is dropped.
-// - A level is a factor: 0 silences, 1 is the file's own level, up to kMaxLevel (gain is applied
-//   with clipping); negative or NaN reads as 0. Pan runs from -1 (left only) to 1 (right only);
+// - A level is a factor: 0 silences, 1 is the file's own level, up to kMaxLevel (the mixer's
+//   limiter keeps any sum under full scale); negative or NaN reads as 0. Pan runs from -1 (left only) to 1 (right only);
 //   0 keeps both sides at the full level. New channels start at level 1, pan 0.
 // - A start position is clamped to [0, length]; a channel started at or past the end ends at
 //   once (its notice comes with the next pump). Positions read back within [start, length].

@@ -40,87 +40,89 @@ SoundMixer::SoundMixer(int rate, int channels, int voices, std::function<void()>
 
 SoundMixer::~SoundMixer() = default;
 
+SoundMixer::Voice* SoundMixer::at(int voice) {
+    return voice < 0 || voice >= _voiceCount ? nullptr : &_voices[static_cast<std::size_t>(voice)];
+}
+
+SoundMixer::Voice* SoundMixer::clear(int voice, Voice& old) {
+    Voice* v = at(voice);
+    if (!v) return nullptr;
+    old = std::move(*v);
+    *v = Voice{};
+    return v;
+}
+
 void SoundMixer::start(int voice, std::uint64_t tag, const std::int16_t* samples, std::size_t frames,
                        std::size_t from) {
     Voice old;  // whatever it held is freed after the lock
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    old = std::move(v);
-    v = Voice{};
-    v.active = samples && from < frames;
-    v.tag = tag;
-    v.samples = samples;
-    v.frames = frames;
-    v.pos = from;
+    Voice* v = clear(voice, old);
+    if (!v) return;
+    v->active = samples && from < frames;
+    v->tag = tag;
+    v->samples = samples;
+    v->frames = frames;
+    v->pos = from;
 }
 
 void SoundMixer::start(int voice, std::uint64_t tag, std::shared_ptr<Mp3Stream> stream) {
     Voice old;
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    old = std::move(v);
-    v = Voice{};
-    v.active = stream && _channels == 2 && !stream->atEnd();
-    v.tag = tag;
-    v.stream = std::move(stream);
+    Voice* v = clear(voice, old);
+    if (!v) return;
+    v->active = stream && _channels == 2 && !stream->atEnd();
+    v->tag = tag;
+    v->stream = std::move(stream);
 }
 
 bool SoundMixer::goOnAt(int voice, std::size_t from) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return false;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    if (!v.active || !v.samples || from >= v.frames) return false;
-    v.goesOn = true;
-    v.goOnFrom = from;
+    Voice* v = at(voice);
+    if (!v || !v->active || !v->samples || from >= v->frames) return false;
+    v->goesOn = true;
+    v->goOnFrom = from;
     return true;
 }
 
 bool SoundMixer::goOnInto(int voice, std::shared_ptr<Mp3Stream> next) {
     std::shared_ptr<Mp3Stream> old;
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return false;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    if (!v.active || !v.stream || !next || next->atEnd()) return false;
-    old = std::move(v.next);
-    v.next = std::move(next);
-    v.goesOn = true;
+    Voice* v = at(voice);
+    if (!v || !v->active || !v->stream || !next || next->atEnd()) return false;
+    old = std::move(v->next);
+    v->next = std::move(next);
+    v->goesOn = true;
     return true;
 }
 
 bool SoundMixer::retag(int voice, std::uint64_t tag) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return false;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    if (!v.active || !v.wentOn) return false;
-    v.tag = tag;
-    v.played -= v.seamAt;
-    v.wentOn = false;
-    v.seamAt = 0;
+    Voice* v = at(voice);
+    if (!v || !v->active || !v->wentOn) return false;
+    v->tag = tag;
+    v->played -= v->seamAt;
+    v->wentOn = false;
+    v->seamAt = 0;
     return true;
 }
 
 void SoundMixer::stop(int voice) {
     Voice old;
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    old = std::move(v);
-    v = Voice{};
+    clear(voice, old);
 }
 
 void SoundMixer::setGain(int voice, StereoGain gain) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return;
-    Voice& v = _voices[static_cast<std::size_t>(voice)];
-    v.gains[0] = gain.left;
-    v.gains[1] = gain.right;
+    if (Voice* v = at(voice)) {
+        v->gains[0] = gain.left;
+        v->gains[1] = gain.right;
+    }
 }
 
 SoundMixer::Progress SoundMixer::progress(int voice) const {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (voice < 0 || voice >= voiceCount()) return {};
+    if (voice < 0 || voice >= _voiceCount) return {};
     const Voice& v = _voices[static_cast<std::size_t>(voice)];
     return Progress{v.active, v.played, v.wentOn, v.seamAt};
 }

@@ -20,7 +20,8 @@ class Mp3Stream;
 // Voices carry a tag (the backend's channel) that their end notices repeat.
 //
 // Thread-safe: the audio thread renders, the main thread starts, stops and reads positions.
-// Nothing is allocated or freed while rendering.
+// Rendering frees nothing (streams a voice leaves go on the main thread) and allocates only
+// when end notices pile up unread.
 class SoundMixer {
   public:
     struct Ended {
@@ -69,6 +70,9 @@ class SoundMixer {
   private:
     struct Voice;
 
+    Voice* at(int voice);  // null out of range
+    // Empties a voice, its old contents moved to `old` (freed by the caller after the lock).
+    Voice* clear(int voice, Voice& old);
     void renderBlock(std::int16_t* out, std::size_t frames);
     // Adds up to `frames` frames of the voice to the bus from frame `at`; how many it had.
     std::size_t mixVoice(Voice& v, std::size_t at, std::size_t frames);
