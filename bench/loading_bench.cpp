@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/sound/SoundMix.h"
+#include "platform/sound/SoundMixer.h"
 
 using namespace plat;
 
@@ -49,15 +49,25 @@ void BM_GetTexturesFish174Frames(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTexturesFish174Frames);
 
-void BM_ApplyGainOneMixerBuffer(benchmark::State& state) {
-    std::vector<std::int16_t> buf(1024 * 2, 12000);  // 1024 stereo frames, one mixer pass
-    const StereoGain g = stereoGain(1.5, -0.25);
+// One device buffer of the mix: eight effects sounding at once through the master bus.
+void BM_MixOneDeviceBuffer(benchmark::State& state) {
+    constexpr std::size_t kFrames = 44100;
+    std::vector<std::int16_t> samples(kFrames * 2, 12000);
+    SoundMixer mixer(44100, 2, 32);
+    for (int v = 0; v < 8; ++v) {
+        mixer.start(v, static_cast<std::uint64_t>(v + 1), samples.data(), kFrames, 0);
+        mixer.goOnAt(v, 0);
+        mixer.setGain(v, stereoGain(1.5, -0.25));
+    }
+    std::vector<std::int16_t> out(1024 * 2);
     for (auto _ : state) {
-        applyGain(buf.data(), buf.size(), 2, g);
-        benchmark::DoNotOptimize(buf.data());
-        buf[0] = 12000;
+        mixer.render(out.data(), 1024);
+        // Each voice that reached its end goes round again, so all eight keep sounding.
+        for (int v = 0; v < 8; ++v)
+            if (mixer.retag(v, static_cast<std::uint64_t>(v + 1))) mixer.goOnAt(v, 0);
+        benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_ApplyGainOneMixerBuffer);
+BENCHMARK(BM_MixOneDeviceBuffer);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -27,9 +28,12 @@
 #include "modules/user/model/UserModel.h"
 #include "platform/text/TextField.h"
 #include "platform/io/TempDir.h"
+#include "platform/sound/SdlSoundBackend.h"
 #include "screens/endscreen/view/EndScreenVC.h"
 #include "screens/levelselect/view/LevelSelectScreenVC.h"
 #include "screens/mainmenu/view/MainMenuVC.h"
+#include "controls/PowerUpButton.h"
+#include "screens/playscreen/view/PlayScreenSubMenu.h"
 #include "screens/playscreen/view/PlayScreenVC.h"
 #include "screens/popups/confirmation/view/PopupConfirmationVC.h"
 #include "screens/popups/levelstart/view/PopupLevelStartVC.h"
@@ -54,9 +58,86 @@ std::shared_ptr<WorldModelDataVO> shippedLevels() {
     return worlds;
 }
 
+// The game's own mixer driven by the clock instead of a device: each frame mixes the time it
+// moved on, so the recording is what a player would have heard over the same play. It notes
+// where the theme went from one play of its file into the next.
+class MixRecorder {
+  public:
+    explicit MixRecorder(plat::SdlSoundBackend& backend) : _backend(backend) {
+        _handler = plat::Clock::main().addFrameHandler([this](double ms) { pull(ms); }, this);
+    }
+    ~MixRecorder() { plat::Clock::main().removeFrameHandler(_handler); }
+    MixRecorder(const MixRecorder&) = delete;
+    MixRecorder& operator=(const MixRecorder&) = delete;
+
+    const std::vector<std::int16_t>& samples() const { return _samples; }
+    std::size_t frames() const { return _samples.size() / channels(); }
+    std::size_t channels() const { return static_cast<std::size_t>(_backend.outputChannels()); }
+    // Frame counts of the recording at the frames where the theme's next play had begun.
+    const std::vector<std::size_t>& themeSeams() const { return _seams; }
+
+    // Runs of at least `ms` where every channel is within `quiet` of zero, inside [from, to).
+    std::vector<std::size_t> silentRuns(std::size_t from, std::size_t to, double ms, int quiet = 2) const {
+        std::vector<std::size_t> runs;
+        const std::size_t least = static_cast<std::size_t>(ms * _backend.outputRate() / 1000);
+        std::size_t run = 0;
+        for (std::size_t f = from; f < std::min(to, frames()); ++f) {
+            bool silent = true;
+            for (std::size_t c = 0; c < channels(); ++c) silent &= std::abs(int{_samples[f * channels() + c]}) <= quiet;
+            if (silent && ++run == least) runs.push_back(f + 1 - least);
+            if (!silent) run = 0;
+        }
+        return runs;
+    }
+    // As a WAV file, to listen to.
+    void write(const std::filesystem::path& path) const {
+        std::ofstream out(path, std::ios::binary);
+        auto put = [&](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+        };
+        const auto data = static_cast<std::uint32_t>(_samples.size() * 2);
+        const auto ch = static_cast<std::uint32_t>(channels()), rate = static_cast<std::uint32_t>(_backend.outputRate());
+        out << "RIFF";
+        put(36 + data, 4);
+        out << "WAVEfmt ";
+        put(16, 4), put(1, 2), put(ch, 2), put(rate, 4), put(rate * ch * 2, 4), put(ch * 2, 2), put(16, 2);
+        out << "data";
+        put(data, 4);
+        out.write(reinterpret_cast<const char*>(_samples.data()), static_cast<std::streamsize>(data));
+    }
+
+  private:
+    void pull(double ms) {
+        _owed += ms * _backend.outputRate() / 1000.0;
+        const auto n = static_cast<std::size_t>(_owed);
+        _owed -= static_cast<double>(n);
+        const std::size_t at = _samples.size();
+        _samples.resize(at + n * channels());
+        _backend.mixByHand(_samples.data() + at, n);
+        // A new channel of the theme while it kept playing is its next play; after a stop, a start.
+        const ComplexSound* theme = SoundManager::instance().getComplexSound(SoundModel::MAIN_THEME_ID);
+        if (!theme || !theme->isPlaying || theme->playList.empty()) {
+            _themeChannel = plat::kNoChannel;
+            return;
+        }
+        const plat::ChannelId now = theme->playList[0]->channel;
+        if (now == plat::kNoChannel) return;
+        if (_themeChannel != plat::kNoChannel && now != _themeChannel) _seams.push_back(frames());
+        _themeChannel = now;
+    }
+
+    plat::SdlSoundBackend& _backend;
+    plat::CallId _handler = 0;
+    double _owed = 0;
+    std::vector<std::int16_t> _samples;
+    plat::ChannelId _themeChannel = plat::kNoChannel;
+    std::vector<std::size_t> _seams;
+};
+
 struct Playthrough : ::testing::Test {
-    void start() {
+    void start(std::function<void()> beforeLibrary = {}) {
         GameLaunch::Options options;
+        options.beforeLibrary = std::move(beforeLibrary);
         options.storage = storage.path();
         game = std::make_unique<GameLaunch>(options);
         ASSERT_TRUE(game->harness->ok());
@@ -393,6 +474,97 @@ TEST_F(Playthrough, TheWaterWinsAndNothingIsPaidOrUnlocked) {
     EXPECT_EQ(user().getStarCount(0, 0), 0);
     EXPECT_EQ(user().getHighScore(0, 0), 0);
     EXPECT_FALSE(user().isLevelFinished(0, 0));
+}
+
+// What a player hears over a stretch of play, from the game's own mixer: the menu and the intro,
+// the map, a level won, a level lost after two power-ups, and the map again until the theme has
+// gone round. No sample reaches full scale, and the theme runs on over each seam without a gap.
+TEST_F(Playthrough, TheRecordedMixNeverReachesFullScaleAndTheThemeRunsOnOverItsSeams) {
+    auto worlds = shippedLevels();
+    ASSERT_NE(worlds, nullptr);
+    const BoardSolver::Solution answer = BoardSolver::solve(*worlds->allWorlds.at(0)->levels.at(0));
+    ASSERT_TRUE(answer.found);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::shared_ptr<plat::SdlSoundBackend> backend;
+    start([&] {
+        backend = std::make_shared<plat::SdlSoundBackend>();
+        if (backend->open(plat::SdlSoundBackend::Output::ByHand)) SoundManager::reset(backend);
+    });
+    ASSERT_TRUE(backend->isOpen()) << backend->openError();
+    backend->waitForLoads();  // the files decode in real time; the clock here runs faster
+    auto recorder = std::make_unique<MixRecorder>(*backend);
+
+    std::vector<std::string> dialogs;
+    ASSERT_TRUE(finger->waitFor([&] { return serviceDialog() != nullptr; }, 5000));
+    answerServiceDialogs(dialogs);
+    auto menu = waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    finger->wait(2000);
+    finger->tapOn(*menu->playButton());
+    ASSERT_TRUE(finger->waitFor([&] { return menu->isIntroRunning(); }, 1000));
+    finger->wait(3000);
+    finger->tapOn(*menu->skipButton());
+    auto map = waitForScreen<LevelSelectScreenVC>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(waterStopsAt(*map, 0, 0));
+
+    // Won: every pipe fills with its sound, the rush and the jingles meet at the end.
+    auto play = openLevel(*map, 0, 0, "30-mix-level-start");
+    ASSERT_NE(play, nullptr);
+    finger->wait(2000);
+    for (const auto& turn : answer.turns)
+        for (unsigned t = 0; t < turn.taps; ++t) {
+            finger->tap(cellOnScreen(*play, turn.row, turn.column));
+            finger->wait(250);
+        }
+    auto end = waitForEndScreen(40000);
+    ASSERT_NE(end, nullptr);
+    finger->tapOn(*endButton(*end, 2));  // Next
+    map = waitForScreen<LevelSelectScreenVC>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(waterStopsAt(*map, 0, 1));
+
+    // Lost, after Freeze and Time: the warnings, the wave with its bubbles, the failure.
+    play = openLevel(*map, 0, 1, "31-mix-second-level");
+    ASSERT_NE(play, nullptr);
+    finger->wait(2500);
+    ASSERT_NE(play->subMenu(), nullptr);
+    for (std::size_t i : {0u, 1u}) {
+        finger->tapOn(*play->subMenu()->buttons()[i]);
+        finger->wait(1500);
+    }
+    end = waitForEndScreen(90000);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->params()->starCount, -1);
+    finger->tapOn(*endButton(*end, 1));  // the world map
+    map = waitForScreen<LevelSelectScreenVC>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(finger->waitFor([&] { return !recorder->themeSeams().empty(); }, 60000));
+    finger->wait(1000);
+
+    const auto& s = recorder->samples();
+    int peak = 0;
+    std::size_t nearFull = 0;
+    for (std::int16_t v : s) {
+        peak = std::max(peak, std::abs(int{v}));
+        nearFull += std::abs(int{v}) >= 32000;
+    }
+    const double seconds = double(recorder->frames()) / backend->outputRate();
+    std::printf("Playthrough: recorded %.1f s of the mix, peak %d (%.2f dBFS), %zu samples at 32000 or more, "
+                "%zu seams of the theme\n",
+                seconds, peak, 20 * std::log10(std::max(peak, 1) / 32768.0), nearFull, recorder->themeSeams().size());
+    recorder->write(std::filesystem::path(QM_APP_DIR).parent_path() / "playthrough" / "mix.wav");
+    EXPECT_GT(seconds, 60);
+    EXPECT_GT(peak, 3000);  // it did sound
+    EXPECT_LT(peak, 32767);
+    EXPECT_LE(peak, 32768 * std::pow(10.0, plat::MasterBus::kCeilingDb / 20) + 1);
+    // Around each seam (found a frame or two after it), no 2 ms of silence.
+    const auto rate = static_cast<std::size_t>(backend->outputRate());
+    for (std::size_t seam : recorder->themeSeams()) {
+        const std::size_t from = seam > rate / 10 ? seam - rate / 10 : 0;
+        EXPECT_TRUE(recorder->silentRuns(from, seam + rate / 50, 2).empty()) << "seam at " << seam / double(rate) << " s";
+    }
+    recorder.reset();
 }
 
 }  // namespace

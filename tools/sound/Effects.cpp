@@ -154,20 +154,36 @@ void pipeFill4(Clip& out, Rng& rng) {
     pipeFill(out, rng, 610.0, 36.0, 380.0);
 }
 
+// A jet of steam from a pipe joint: a hiss whose pressure bursts out and falls away. The hiss
+// is noise through a broad resonance in the upper middle (the jet's edge tone, falling from
+// about 6 to 3.5 kHz as the pressure drops), rolled off steeply above 9 kHz so it never turns
+// to static; under it a softer, breathier rush near 1 kHz; both flutter with the turbulence.
 void steam(Clip& out, Rng& rng) {
     const double len = toSeconds(out.frames());
-    const Breakpoints amp{{0.0, 0.0}, {0.025, 1.0}, {0.35, 0.8}, {len - 0.01, 0.0}};
-    Biquad hp, air;
-    hp.set(Biquad::Type::Highpass, 1800.0, 0.7);
-    air.set(Biquad::Type::Peak, 5200.0, 1.2, 6.0);
-    OnePole flutterLp;
-    flutterLp.setCutoff(18.0);
+    const Breakpoints burst{{0.0, 0.0}, {0.012, 1.0}, {0.06, 0.75}, {0.25, 0.85}, {len, 0.0}};
+    Svf edge;
+    Biquad lowCut, air1, air2, rushBand;
+    lowCut.set(Biquad::Type::Highpass, 1400.0, 0.7);
+    air1.set(Biquad::Type::Lowpass, 9000.0, 0.7);
+    air2.set(Biquad::Type::Lowpass, 10500.0, 0.55);
+    rushBand.set(Biquad::Type::Bandpass, 1100.0, 0.8);
+    PinkNoise pink;
+    OnePole turbulence, drift;
+    turbulence.setCutoff(22.0);
+    drift.setCutoff(3.0);
     Mono& m = out.channels[0];
     for (std::size_t i = 0; i < m.size(); ++i) {
         const double t = toSeconds(i);
-        const float flutter = 1.0f + 2.5f * flutterLp.lowpass(whiteNoise(rng));
-        m[i] = air.process(hp.process(whiteNoise(rng))) * amp.at(t) * flutter;
+        const double pressure = std::exp(-2.2 * t / len);  // 1 at the burst, ~0.1 at the end
+        const float flutter = 1.0f + 1.8f * turbulence.lowpass(whiteNoise(rng));
+        const double centre = (3500.0 + 2500.0 * pressure) * (1.0 + 0.6 * drift.lowpass(whiteNoise(rng)));
+        const float white = whiteNoise(rng);
+        const float jet = edge.process(white, centre, 0.9).band + 0.35f * lowCut.process(white);
+        const float hiss = air2.process(air1.process(jet));
+        const float rush = rushBand.process(pink.tick(rng)) * static_cast<float>(0.5 + 0.5 * pressure);
+        m[i] = (hiss + 0.45f * rush) * burst.at(t) * flutter;
     }
+    removeDc(m);
 }
 
 void valveTurn(Clip& out, Rng& rng) {
@@ -278,10 +294,11 @@ void timeBonus(Clip& out, Rng& rng) {
 
 void timerRunOut(Clip& out, Rng& rng) {
     Layer s(out, 0.25, 0.15f);
-    // Played once a second: tick with a short warning beep, then the tock half a second later.
-    s.add(0.0, inst::woodBlock(2100.0, 1.0f, rng), 0.8f);
-    s.add(0.0, inst::chip(hz(84), 0.07, 0.8f, 0.5), 0.35f);
-    s.add(0.5, inst::woodBlock(1500.0, 1.0f, rng), 0.7f);
+    // Played once a second: tick with a warning beep, then the tock half a second later. The
+    // beep carries the warning, so it is long enough to be heard as a tone, not a click.
+    s.add(0.0, inst::woodBlock(2100.0, 1.0f, rng), 0.45f);
+    s.add(0.0, inst::chip(hz(84), 0.13, 0.8f, 0.5), 0.55f);
+    s.add(0.5, inst::woodBlock(1500.0, 1.0f, rng), 0.4f);
     s.finish();
 }
 

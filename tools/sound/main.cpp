@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "Catalog.h"
+#include "dsp/Loudness.h"
 #include "dsp/Mp3Reader.h"
 #include "dsp/Mp3Writer.h"
+#include "platform/sound/SoundMix.h"
 
 namespace {
 
@@ -55,9 +57,23 @@ int renderAll(const fs::path& folder, const std::vector<std::string>& only) {
             const SoundSpec& spec = *jobs[i];
             std::string error;
             try {
-                const Clip clip = renderSound(spec);
+                Clip clip = renderSound(spec);
                 const Mp3Writer writer(spec.kbps);
-                if (writer.write(clip, (folder / (std::string(spec.name) + ".mp3")).string(), error))
+                std::vector<std::uint8_t> bytes;
+                bool ok = writer.encode(clip, bytes, error);
+                // The encoder's low-pass takes a little off bright sounds: the file is levelled
+                // once more by what it decodes to.
+                Clip back;
+                Mp3Info info;
+                if (ok && decodeMp3(bytes, back, info, error, spec.name)) {
+                    const double off = fileLufs(spec) - loudestMomentary(back, spec.loops);
+                    if (std::fabs(off) > 0.1) {
+                        relevel(clip, spec, off);
+                        ok = writer.encode(clip, bytes, error);
+                    }
+                }
+                if (ok &&
+                    Mp3Writer::save(bytes, (folder / (std::string(spec.name) + ".mp3")).string(), error))
                     continue;
             } catch (const std::exception& e) {
                 error = e.what();
@@ -76,7 +92,7 @@ int renderAll(const fs::path& folder, const std::vector<std::string>& only) {
 }
 
 struct Measure {
-    double seconds = 0, peakDb = 0, rmsDb = 0, startDb = 0, endDb = 0;
+    double seconds = 0, lufs = 0, peakDb = 0, endDb = 0, seamStep = 0;
     int channels = 0, kbps = 0;
     std::uintmax_t bytes = 0;
 };
@@ -90,9 +106,23 @@ double edgeLevel(const Clip& c, std::size_t n, bool atEnd) {
     return gainToDb(p);
 }
 
-// Every file must end in silence; a loop must also begin in silence, since the player restarts
-// it end to end and any jump at the seam clicks.
+// Every file but a loop must end in silence; a loop's end must flow into its start.
 constexpr double kSilentEdgeDb = -40.0;
+// How far the encoder may move a file off its planned loudness and over its peak ceiling.
+constexpr double kLoudnessToleranceDb = 1.0;
+constexpr double kPeakToleranceDb = 0.6;
+
+// A loop's jump from its last sample to its first, against the largest step inside it (the
+// seam is heard as a click when it jumps further than the sound itself ever moves).
+double seamRatio(const Clip& c) {
+    double seam = 0, inner = 1e-9;
+    for (const Mono& m : c.channels) {
+        seam = std::max(seam, static_cast<double>(std::fabs(m.front() - m.back())));
+        for (std::size_t i = 1; i < m.size(); ++i)
+            inner = std::max(inner, static_cast<double>(std::fabs(m[i] - m[i - 1])));
+    }
+    return seam / inner;
+}
 
 int checkAll(const fs::path& folder, const std::string& reportPath) {
     std::vector<std::string> problems;
@@ -112,10 +142,10 @@ int checkAll(const fs::path& folder, const std::string& reportPath) {
                 m.seconds = toSeconds(clip.frames());
                 m.channels = info.channels;
                 m.kbps = info.bitrate;
+                m.lufs = loudestMomentary(clip, spec.loops);
                 m.peakDb = gainToDb(peak(clip));
-                m.rmsDb = gainToDb(rms(clip));
-                m.startDb = edgeLevel(clip, 16, false);
                 m.endDb = edgeLevel(clip, toSamples(0.001), true);
+                m.seamStep = spec.loops ? seamRatio(clip) : 0;
                 m.bytes = fs::file_size(path);
                 const long want = static_cast<long>(toSamples(spec.seconds));
                 const long got = static_cast<long>(clip.frames());
@@ -128,18 +158,22 @@ int checkAll(const fs::path& folder, const std::string& reportPath) {
                 if (info.channels != spec.channels)
                     mine.push_back("channels " + std::to_string(info.channels));
                 if (info.bitrate != spec.kbps) mine.push_back("bit rate " + std::to_string(info.bitrate));
-                if (m.peakDb > kPeakDbfs + 2.5 || m.peakDb < kPeakDbfs - 3.0)
-                    mine.push_back("peak " + std::to_string(m.peakDb) + " dBFS");
-                if (m.endDb > kSilentEdgeDb)
+                if (std::fabs(m.lufs - fileLufs(spec)) > kLoudnessToleranceDb)
+                    mine.push_back("loudness " + std::to_string(m.lufs) + " LUFS, planned " +
+                                   std::to_string(fileLufs(spec)));
+                if (m.peakDb > peakCeilingDb(spec) + kPeakToleranceDb)
+                    mine.push_back("peak " + std::to_string(m.peakDb) + " dBFS over its ceiling " +
+                                   std::to_string(peakCeilingDb(spec)));
+                if (!spec.loops && m.endDb > kSilentEdgeDb)
                     mine.push_back("end not silent (" + std::to_string(m.endDb) + " dBFS)");
-                if (spec.loops && m.startDb > kSilentEdgeDb)
-                    mine.push_back("loop start not silent (" + std::to_string(m.startDb) + " dBFS)");
+                if (spec.loops && m.seamStep > 1.0)
+                    mine.push_back("loop seam jumps " + std::to_string(m.seamStep) +
+                                   " times its largest step");
             }
             for (const std::string& p : mine) problems.push_back(std::string(spec.name) + ": " + p);
         }
     };
-    // LAME's decoder keeps shared tables and is not safe to run on several threads; decoding
-    // every file takes a fraction of a second anyway.
+    // Decoding every file takes a fraction of a second: one thread does.
     worker();
 
     if (!reportPath.empty()) {
@@ -148,18 +182,33 @@ int checkAll(const fs::path& folder, const std::string& reportPath) {
             std::fprintf(stderr, "sound: cannot write %s\n", reportPath.c_str());
             return 1;
         }
-        std::fprintf(f, "%-20s %9s %3s %5s %8s %8s %9s %9s %8s %5s\n", "name", "seconds", "ch", "kbps",
-                     "peak_dB", "rms_dB", "start_dB", "end_dB", "bytes", "loop");
+        std::fprintf(f, "%-18s %7s %2s %4s %5s %6s %6s %6s %7s %7s %6s %6s %6s %7s\n", "name", "seconds",
+                     "ch", "kbps", "level", "heard", "plan", "LUFS", "peak_dB", "ceiling", "heard", "end_dB",
+                     "seam", "bytes");
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const SoundSpec& s = catalog()[i];
             const Measure& m = rows[i];
-            std::fprintf(f, "%-20s %9.3f %3d %5d %8.2f %8.2f %9.1f %9.1f %8ju %5s\n", s.name, m.seconds,
-                         m.channels, m.kbps, m.peakDb, m.rmsDb, m.startDb, m.endDb, m.bytes,
-                         s.loops ? "yes" : "no");
+            const double toHeard = gainToDb(s.playedAt) + plat::MasterBus::kGainDb;
+            char seam[16] = "-";
+            if (s.loops) std::snprintf(seam, sizeof seam, "%.2f", m.seamStep);
+            std::fprintf(f, "%-18s %7.3f %2d %4d %5.2f %6.1f %6.1f %6.1f %7.2f %7.2f %6.1f %6.1f %6s %7ju\n",
+                         s.name, m.seconds, m.channels, m.kbps, s.playedAt, s.heardLufs, fileLufs(s), m.lufs,
+                         m.peakDb, peakCeilingDb(s), m.peakDb + toHeard, s.loops ? 0.0 : m.endDb, seam,
+                         m.bytes);
         }
         std::fprintf(
-            f, "\n%zu files; peak target %.1f dBFS; lengths are after the decoder drops delay and padding\n",
-            rows.size(), kPeakDbfs);
+            f,
+            "\n%zu files. Loudness is the loudest 400 ms (EBU R128 momentary, LUFS; mono counted on "
+            "both sides).\n"
+            "level: the loudest caller's; heard: the plan at the output (file + level + the master's "
+            "%+.0f dB);\n"
+            "plan: the file's own target; ceiling: its highest peak; heard (peak): at the output, "
+            "under the limiter's %.0f dBFS.\n"
+            "seam: a loop's jump from end to start against its largest inner step (under 1: no "
+            "click).\n"
+            "Lengths are after the decoder drops the encoder's delay and padding.\n",
+            rows.size(), plat::MasterBus::kGainDb,
+            plat::MasterBus::kCeilingDb - plat::MasterBus::kKneeDb / 2);
         std::fclose(f);
     }
     std::sort(problems.begin(), problems.end());

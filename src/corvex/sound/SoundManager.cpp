@@ -401,7 +401,22 @@ bool SoundManager::startChannel(BaseSoundItemInfo& item, double positionMs, cons
     item.isPlaying = true;
     applyLevel(item);
     fadeControl(item);
+    // The next play follows this one's end at once: the backend makes the seam without a gap.
+    if (repeatsAtEnd(item)) _backend->continueAtEnd(channel, item.startTime);
     return true;
+}
+
+bool SoundManager::repeatsAtEnd(const BaseSoundItemInfo& item) const {
+    if (auto* simple = dynamic_cast<const SimpleSoundItemInfo*>(&item))
+        return simple->playedLoopCount + 1 < simple->loops;
+    auto* part = dynamic_cast<const ComplexSoundItemInfo*>(&item);
+    auto it = part ? _complexSoundDic.find(part->complexSoundId) : _complexSoundDic.end();
+    if (it == _complexSoundDic.end()) return false;
+    // One file repeating after a wait too short to hear (the theme waits 1 ms).
+    const ComplexSound& sound = *it->second;
+    const ComplexSoundProperty& p = sound.property;
+    return p.autoTransition && sound.playList.size() == 1 && p.transitionDelay <= kSeamlessWaitMs &&
+           p.transitionMaxDelay <= kSeamlessWaitMs && sound.playedLoopCount + 1 < p.loops;
 }
 
 void SoundManager::onChannelEnd(plat::ChannelId channel) {

@@ -114,6 +114,10 @@ class SoundManager : public plat::EventDispatcher {
     double ratioOf(const std::string& group) const;
     // Starts a new channel at `positionMs` (or waits for the file); false when it cannot play.
     bool startChannel(BaseSoundItemInfo& item, double positionMs, const char* funcName);
+    // Whether the item plays again from its start time the moment this play ends.
+    bool repeatsAtEnd(const BaseSoundItemInfo& item) const;
+    // A wait between two plays of a file this short is heard as none.
+    static constexpr int kSeamlessWaitMs = 2;
     double lengthOf(const std::string& url) const;
     void applyLevel(BaseSoundItemInfo& item);
     void applyLevel(StopFade& fade);

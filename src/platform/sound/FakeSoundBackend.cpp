@@ -107,6 +107,12 @@ double FakeSoundBackend::channelPosition(ChannelId channel) const {
     return _followClock ? v.baseMs + (clock().now() - v.baseTime) : v.baseMs;
 }
 
+bool FakeSoundBackend::goOnAtEnd(ChannelId channel, double fromMs) {
+    auto it = _voices.find(channel);
+    if (it != _voices.end()) _plays[it->second.history].continueFromMs = fromMs;
+    return false;
+}
+
 const FakeSoundBackend::Play* FakeSoundBackend::playInfo(ChannelId channel) const {
     for (const Play& p : _plays)
         if (p.channel == channel) return &p;

@@ -23,6 +23,9 @@ class FakeSoundBackend : public SoundBackend {
         double startMs = 0;    // position it started from
         double startedAt = 0;  // clock time of the start
         PlayState state = PlayState::Playing;
+        // Where the play was asked to go on at its end (continueAtEnd), -1 when not. The fake
+        // only notes it: its channels end and restart as ever.
+        double continueFromMs = -1;
     };
 
     explicit FakeSoundBackend(Clock& clock = Clock::main(), int maxChannels = kDefaultChannels);
@@ -60,6 +63,7 @@ class FakeSoundBackend : public SoundBackend {
     void releaseChannel(ChannelId channel) override;
     void mixChannel(ChannelId, double, double) override {}
     double channelPosition(ChannelId channel) const override;
+    bool goOnAtEnd(ChannelId channel, double fromMs) override;
     void poll() override;
 
   private:

@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/LoopWake.h"
@@ -16,7 +16,7 @@
 namespace plat {
 
 namespace {
-// SDL_mixer's channel-finished hook takes no user data.
+// SDL_mixer is global: one backend holds it at a time.
 std::atomic<SdlSoundBackend*> g_active{nullptr};
 }  // namespace
 
@@ -41,22 +41,24 @@ SdlSoundBackend::~SdlSoundBackend() {
     for (auto& [id, d] : _finished)
         if (d.chunk) Mix_FreeChunk(d.chunk);
     _finished.clear();
-    while (!_voices.empty()) freeVoice(_voices.begin()->first, true);
+    if (_open) {
+        // The device stops calling us before the samples it reads go.
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_CloseAudio();
+    }
+    _voices.clear();
+    _mixer.reset();
     for (auto& [id, chunk] : _chunks) Mix_FreeChunk(chunk);
     _chunks.clear();
     _streams.clear();
-    if (_silence) Mix_FreeChunk(_silence);  // its bytes are ours
-    _silence = nullptr;
     if (_open) {
-        Mix_ChannelFinished(nullptr);
-        Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_active = nullptr;
     }
 }
 
-bool SdlSoundBackend::open() {
+bool SdlSoundBackend::open(Output output) {
     if (_open) return true;
     SdlSoundBackend* expected = nullptr;
     if (!g_active.compare_exchange_strong(expected, this)) {
@@ -81,22 +83,23 @@ bool SdlSoundBackend::open() {
     }
     Uint16 format = 0;
     Mix_QuerySpec(&_frequency, &format, &_outputChannels);
-    const bool s16 = format == AUDIO_S16SYS;
-    if (!s16) Log::line("Sound: the mixer runs an unexpected sample format; levels above 1 and pan are off");
-    _frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, _outputChannels);
-    _bytesPerMs = _frequency * static_cast<double>(_frameBytes) / 1000.0;
-    Mix_AllocateChannels(_voiceCount);
-    _slots.clear();
-    for (int i = 0; i < _voiceCount; ++i) {
-        auto slot = std::make_unique<Slot>();
-        slot->outputChannels = _outputChannels;
-        slot->applyGain = s16;
-        _slots.push_back(std::move(slot));
+    // SDL converts to the device's own format behind us; the mixer always hands it 16-bit.
+    if (format != AUDIO_S16SYS || _frequency <= 0 || _outputChannels <= 0) {
+        _openError = "the mixer runs an unexpected sample format";
+        Log::line("Sound: " + _openError);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_active = nullptr;
+        return false;
     }
-    // What streamed plays loop on their channel (their effect writes the samples over it).
-    _silenceBytes.assign(std::size_t(_frameBytes) * 1024, 0);
-    _silence = Mix_QuickLoad_RAW(_silenceBytes.data(), static_cast<Uint32>(_silenceBytes.size()));
-    Mix_ChannelFinished(&SdlSoundBackend::onChannelFinished);
+    _frameBytes = 2 * _outputChannels;
+    _output = output;
+    _mixer = std::make_unique<SoundMixer>(_frequency, _outputChannels, _voiceCount, [] { wakeFrameLoop(); });
+    _owners.assign(static_cast<std::size_t>(_voiceCount), kNoChannel);
+    // Our mixer is the only thing SDL_mixer plays: it hands us the device's buffer first.
+    Mix_AllocateChannels(0);
+    if (output == Output::Device) Mix_HookMusic(&SdlSoundBackend::mixToDevice, this);
     _open = true;
     return true;
 }
@@ -117,45 +120,19 @@ std::size_t SdlSoundBackend::streamedBytes() {
     return n;
 }
 
-void SdlSoundBackend::onChannelFinished(int channel) {
-    SdlSoundBackend* self = g_active.load();
-    if (!self || channel < 0 || channel >= static_cast<int>(self->_slots.size())) return;
-    std::lock_guard<std::mutex> lock(self->_slotMutex);
-    Slot& slot = *self->_slots[static_cast<std::size_t>(channel)];
-    if (slot.handle == kNoChannel) return;  // a halt of ours
-    self->_ended.push_back(slot.handle);
-    slot.handle = kNoChannel;
-    wakeFrameLoop();
+void SdlSoundBackend::mixToDevice(void* self, std::uint8_t* stream, int len) {
+    auto* backend = static_cast<SdlSoundBackend*>(self);
+    if (len <= 0 || !backend->_mixer) return;
+    backend->_mixer->render(reinterpret_cast<std::int16_t*>(stream),
+                            static_cast<std::size_t>(len) / static_cast<std::size_t>(backend->_frameBytes));
 }
 
-void SdlSoundBackend::effect(int, void* stream, int len, void* udata) {
-    auto* slot = static_cast<Slot*>(udata);
-    if (len <= 0) return;
-    SdlSoundBackend* self = g_active.load();
-    if (slot->stream.load() && self)
-        self->fillFromStream(*slot, static_cast<std::uint8_t*>(stream), len);
-    else
-        slot->bytes.fetch_add(static_cast<std::uint64_t>(len), std::memory_order_relaxed);
-    if (!slot->applyGain) return;
-    StereoGain g{slot->gainLeft.load(std::memory_order_relaxed),
-                 slot->gainRight.load(std::memory_order_relaxed)};
-    plat::applyGain(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2,
-                    slot->outputChannels, g);
-}
-
-void SdlSoundBackend::fillFromStream(Slot& slot, std::uint8_t* out, int len) {
-    Mp3Stream* st = slot.stream.load();
-    const auto want = static_cast<std::size_t>(len);
-    const std::size_t got = st->atEnd() ? 0 : st->read(out, want);
-    if (got < want) std::memset(out + got, 0, want - got);
-    slot.bytes.fetch_add(got, std::memory_order_relaxed);
-    if (!st->atEnd()) return;
-    // The end of the file: told like the end of a chunk (the channel loops silence until then).
-    std::lock_guard<std::mutex> lock(_slotMutex);
-    if (slot.handle == kNoChannel) return;
-    _ended.push_back(slot.handle);
-    slot.handle = kNoChannel;
-    wakeFrameLoop();
+void SdlSoundBackend::mixByHand(std::int16_t* out, std::size_t frames) {
+    if (_open && _output == Output::ByHand) {
+        _mixer->render(out, frames);
+        return;
+    }
+    std::fill(out, out + frames * static_cast<std::size_t>(std::max(1, _outputChannels)), std::int16_t{0});
 }
 
 void SdlSoundBackend::decode(const LoadJob& job, LoadDone& done) {
@@ -222,7 +199,9 @@ void SdlSoundBackend::startLoad(SoundId sound, const std::string& path) {
     _pending.insert(sound);
     {
         std::lock_guard<std::mutex> lock(_jobMutex);
-        _jobs.push_back(LoadJob{sound, Folders::inApp(path).string(), _open ? _frequency : 0});
+        // Streams decode to 16-bit stereo: only for a stereo device.
+        const int rate = _open && _outputChannels == 2 ? _frequency : 0;
+        _jobs.push_back(LoadJob{sound, Folders::inApp(path).string(), rate});
     }
     _jobCv.notify_one();
 }
@@ -247,7 +226,7 @@ void SdlSoundBackend::freeSound(SoundId sound) {
 }
 
 double SdlSoundBackend::lengthOf(const Mix_Chunk* chunk) const {
-    return chunk && _bytesPerMs > 0 ? chunk->alen / _bytesPerMs : 0;
+    return chunk ? msOf(chunk->alen / static_cast<Uint32>(_frameBytes)) : 0;
 }
 
 void SdlSoundBackend::poll() {
@@ -279,54 +258,40 @@ void SdlSoundBackend::poll() {
             notifyLoaded(d.sound, false, d.error, 0);
         }
     }
-    std::vector<ChannelId> ended;
-    {
-        std::lock_guard<std::mutex> lock(_slotMutex);
-        ended.swap(_ended);
+    if (!_mixer) return;
+    for (const SoundMixer::Ended& e : _mixer->takeEnded()) {
+        auto it = _voices.find(e.tag);
+        // Stopped by us meanwhile, or a play that went on at its end and ran out untaken.
+        if (it == _voices.end() || it->second.voice < 0 || it->second.wentOn) continue;
+        it->second.wentOn = e.wentOn;
+        notifyEnded(e.tag);
     }
-    for (ChannelId c : ended) notifyEnded(c);
 }
 
 SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, SoundId sound, double startMs) {
     auto chunkIt = _chunks.find(sound);
     auto streamIt = _streams.find(sound);
     if (!_open || (chunkIt == _chunks.end() && streamIt == _streams.end())) return StartResult::Failed;
-    Mix_Chunk* chunk = chunkIt != _chunks.end() ? chunkIt->second : nullptr;
 
     int index = -1;
-    for (int i = 0; i < static_cast<int>(_slots.size()) && index < 0; ++i)
-        if (_slots[static_cast<std::size_t>(i)]->owner == kNoChannel) index = i;
-    if (index < 0) {
-        // A channel that has finished on the audio thread but whose notice is still queued
-        // leaves its mixer channel free: take it, keeping the old play's final position.
-        std::lock_guard<std::mutex> lock(_slotMutex);
-        for (int i = 0; i < static_cast<int>(_slots.size()) && index < 0; ++i)
-            if (_slots[static_cast<std::size_t>(i)]->handle == kNoChannel) index = i;
-    }
+    for (int i = 0; i < _voiceCount && index < 0; ++i)
+        if (_owners[static_cast<std::size_t>(i)] == kNoChannel) index = i;
+    // A play that has finished on the audio thread but whose notice is still queued leaves its
+    // voice free: take it, keeping the old play's final position.
+    for (int i = 0; i < _voiceCount && index < 0; ++i)
+        if (!_mixer->isActive(i)) index = i;
     if (index < 0) return StartResult::NoVoice;
-    Slot& slot = *_slots[static_cast<std::size_t>(index)];
-    if (slot.owner != kNoChannel) {
-        auto old = _voices.find(slot.owner);
-        if (old != _voices.end()) {
-            old->second.frozenBytes = slot.bytes.load();
-            Mix_HaltChannel(index);
-            dropVoiceStream(old->second, index);
-            old->second.slot = -1;
-        }
-        slot.owner = kNoChannel;
-    }
+    const auto slot = static_cast<std::size_t>(index);
 
-    Mix_Chunk* sub = nullptr;
     std::shared_ptr<Mp3Stream> stream;
-    if (chunk) {
-        // A play from a position is a chunk that points into the decoded samples (no copy).
-        auto offset = static_cast<Uint32>(std::floor(startMs * _bytesPerMs / _frameBytes)) *
-                      static_cast<Uint32>(_frameBytes);
-        if (offset >= chunk->alen) return StartResult::Failed;
-        sub = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+    std::size_t frames = 0, from = 0;
+    if (chunkIt != _chunks.end()) {
+        frames = chunkIt->second->alen / static_cast<Uint32>(_frameBytes);
+        from = frameAt(startMs);
+        if (from >= frames) return StartResult::Failed;
     } else {
         const Streamed& s = streamIt->second;
-        if (startMs >= s.lengthMs || !_silence) return StartResult::Failed;
+        if (startMs >= s.lengthMs) return StartResult::Failed;
         std::string why;
         stream = Mp3Stream::open(s.bytes, _frequency, why, s.lengthMs);
         if (!stream) {
@@ -334,89 +299,92 @@ SoundBackend::StartResult SdlSoundBackend::startChannel(ChannelId channel, Sound
             return StartResult::Failed;
         }
         if (startMs > 0) stream->seekMs(startMs);
-        sub = _silence;
     }
-    if (!sub) return StartResult::Failed;
 
-    slot.gainLeft = 1;
-    slot.gainRight = 1;
-    slot.bytes = 0;
-    slot.stream = stream.get();
-    {
-        std::lock_guard<std::mutex> lock(_slotMutex);
-        slot.handle = channel;
-    }
-    slot.owner = channel;
-    // The effect goes on before the play so the first buffer already has our level.
-    Mix_UnregisterAllEffects(index);
-    Mix_RegisterEffect(index, &SdlSoundBackend::effect, &SdlSoundBackend::effectDone, &slot);
-    if (Mix_PlayChannel(index, sub, stream ? -1 : 0) < 0) {
-        Log::line(std::string("Sound: cannot play: ") + Mix_GetError());
-        {
-            std::lock_guard<std::mutex> lock(_slotMutex);
-            slot.handle = kNoChannel;
+    if (_owners[slot] != kNoChannel) {
+        auto old = _voices.find(_owners[slot]);
+        if (old != _voices.end()) {
+            old->second.frozenMs = channelPosition(old->first);
+            old->second.voice = -1;
         }
-        slot.owner = kNoChannel;
-        slot.stream = nullptr;
-        Mix_UnregisterAllEffects(index);
-        if (sub != _silence) Mix_FreeChunk(sub);
-        return StartResult::Failed;
     }
-    _voices[channel] = Voice{index, sub, std::move(stream), startMs, 0};
+    if (stream)
+        _mixer->start(index, channel, std::move(stream));
+    else
+        _mixer->start(index, channel, reinterpret_cast<const std::int16_t*>(chunkIt->second->abuf), frames,
+                      from);
+    _owners[slot] = channel;
+    _voices[channel] = Voice{index, startMs, 0, false};
     return StartResult::Started;
 }
 
-void SdlSoundBackend::freeVoice(ChannelId channel, bool halt) {
-    auto it = _voices.find(channel);
-    if (it == _voices.end()) return;
-    Voice v = it->second;
-    _voices.erase(it);
-    if (v.slot < 0) return;
-    Slot& slot = *_slots[static_cast<std::size_t>(v.slot)];
-    {
-        std::lock_guard<std::mutex> lock(_slotMutex);
-        if (slot.handle == channel) slot.handle = kNoChannel;  // its end, if any, is ours now
-    }
-    // Never while holding _slotMutex: the audio thread takes it inside the mixer's lock.
-    if (halt) Mix_HaltChannel(v.slot);
-    if (slot.owner == channel) slot.owner = kNoChannel;
-    dropVoiceStream(v, v.slot);
+std::size_t SdlSoundBackend::frameAt(double ms) const {
+    return static_cast<std::size_t>(std::floor(std::max(0.0, ms) * _frequency / 1000.0));
 }
 
-void SdlSoundBackend::dropVoiceStream(Voice& v, int slot) {
-    // Only once its channel is halted: the audio thread no longer reads the stream.
-    if (v.stream && slot >= 0) {
-        Slot& s = *_slots[static_cast<std::size_t>(slot)];
-        if (s.stream.load() == v.stream.get()) s.stream = nullptr;
-    }
-    v.stream.reset();
-    if (v.sub && v.sub != _silence) Mix_FreeChunk(v.sub);
-    v.sub = nullptr;
+void SdlSoundBackend::freeVoice(ChannelId channel) {
+    auto it = _voices.find(channel);
+    if (it == _voices.end()) return;
+    const int voice = it->second.voice;
+    _voices.erase(it);
+    if (voice < 0 || _owners[static_cast<std::size_t>(voice)] != channel) return;
+    _owners[static_cast<std::size_t>(voice)] = kNoChannel;
+    _mixer->stop(voice);
 }
 
 void SdlSoundBackend::haltChannel(ChannelId channel) {
-    freeVoice(channel, true);
+    freeVoice(channel);
 }
 
 void SdlSoundBackend::releaseChannel(ChannelId channel) {
-    freeVoice(channel, true);
+    freeVoice(channel);
 }
 
 void SdlSoundBackend::mixChannel(ChannelId channel, double level, double pan) {
     auto it = _voices.find(channel);
-    if (it == _voices.end() || it->second.slot < 0) return;
-    StereoGain g = stereoGain(level, pan);
-    Slot& slot = *_slots[static_cast<std::size_t>(it->second.slot)];
-    slot.gainLeft = g.left;
-    slot.gainRight = g.right;
+    if (it == _voices.end() || it->second.voice < 0) return;
+    _mixer->setGain(it->second.voice, stereoGain(level, pan));
 }
 
 double SdlSoundBackend::channelPosition(ChannelId channel) const {
     auto it = _voices.find(channel);
     if (it == _voices.end()) return 0;
     const Voice& v = it->second;
-    std::uint64_t bytes = v.slot < 0 ? v.frozenBytes : _slots[static_cast<std::size_t>(v.slot)]->bytes.load();
-    return v.startMs + static_cast<double>(bytes) / _bytesPerMs;
+    if (v.voice < 0) return v.frozenMs;
+    const SoundMixer::Progress p = _mixer->progress(v.voice);
+    // Past its seam the voice plays the next play already; this one stays at its end.
+    return v.startMs + msOf(p.wentOn ? p.seamAt : p.played);
+}
+
+bool SdlSoundBackend::goOnAtEnd(ChannelId channel, double fromMs) {
+    auto it = _voices.find(channel);
+    const ChannelRecord* record = channelRecord(channel);
+    if (it == _voices.end() || it->second.voice < 0 || !record) return false;
+    const int voice = it->second.voice;
+    if (_chunks.count(record->sound)) return _mixer->goOnAt(voice, frameAt(fromMs));
+    auto s = _streams.find(record->sound);
+    if (s == _streams.end() || fromMs >= s->second.lengthMs) return false;
+    std::string why;
+    auto next = Mp3Stream::open(s->second.bytes, _frequency, why, s->second.lengthMs);
+    if (!next) return false;
+    if (fromMs > 0) next->seekMs(fromMs);
+    return _mixer->goOnInto(voice, std::move(next));
+}
+
+bool SdlSoundBackend::wentOn(ChannelId channel) const {
+    auto it = _voices.find(channel);
+    return it != _voices.end() && it->second.voice >= 0 && it->second.wentOn;
+}
+
+bool SdlSoundBackend::takeOver(ChannelId channel, ChannelId from, double startMs) {
+    auto it = _voices.find(from);
+    if (it == _voices.end() || it->second.voice < 0 || !it->second.wentOn) return false;
+    const int voice = it->second.voice;
+    if (_owners[static_cast<std::size_t>(voice)] != from || !_mixer->retag(voice, channel)) return false;
+    _owners[static_cast<std::size_t>(voice)] = channel;
+    _voices.erase(it);
+    _voices[channel] = Voice{voice, startMs, 0, false};
+    return true;
 }
 
 }  // namespace plat

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -14,20 +13,19 @@
 
 #include "platform/sound/Mp3Stream.h"
 #include "platform/sound/SoundBackend.h"
+#include "platform/sound/SoundMixer.h"
 
 struct Mix_Chunk;
 
 namespace plat {
 
-// Sound playback over SDL_mixer. Short files are decoded whole on worker threads, several side
-// by side; long MP3 files (music) keep only their compressed bytes and each play decodes its
-// own stream as the mixer asks for samples (its mixer channel loops silence that the channel's
-// effect replaces with the stream, so streamed plays mix, pan and overlap like the others); the
-// notices reach the main thread through `pump()`. Each play gets its own mixer channel with
-// an effect that applies our level and pan (gain above 1 included, clipped) and counts the bytes
-// played, which gives the position. Channel ends reported on the audio thread are queued and
-// delivered on the main thread; ends caused by our own stops are dropped. Only one may be open at
-// a time (SDL_mixer is global).
+// Sound playback on SDL's audio device, decoded by SDL_mixer and mixed by our own mixer
+// (SoundMixer: headroom, a soft limiter, sample-exact loop seams). Short files are decoded whole
+// on worker threads, several side by side; long MP3 files (music) keep only their compressed
+// bytes and each play decodes its own stream as the mixer asks for samples. The notices reach
+// the main thread through `pump()`: channel ends reported on the audio thread are queued and
+// delivered there; ends caused by our own stops are dropped. Only one may be open at a time
+// (SDL_mixer is global).
 class SdlSoundBackend : public SoundBackend {
   public:
     // The largest sound file read (the game's longest track is under 1 MB).
@@ -35,15 +33,26 @@ class SdlSoundBackend : public SoundBackend {
     // MP3 files this long or longer are streamed.
     static constexpr std::size_t kStreamFromBytes = 256u << 10;
 
+    // Where the mix goes: to the audio device, or only to `mixByHand` (tests and recordings
+    // that follow the clock instead of the device's real time; the device still opens, since
+    // SDL_mixer decodes for its format, but plays silence).
+    enum class Output { Device, ByHand };
+
     explicit SdlSoundBackend(Clock& clock = Clock::main(), int channels = kDefaultChannels,
                              std::size_t streamFromBytes = kStreamFromBytes);
     ~SdlSoundBackend() override;
 
     // Opens the audio device. On failure (logged) the backend stays usable: loads fail with the
     // reason and nothing plays.
-    bool open();
+    bool open(Output output = Output::Device);
     bool isOpen() const { return _open; }
     const std::string& openError() const { return _openError; }
+    int outputRate() const { return _frequency; }
+    int outputChannels() const { return _outputChannels; }
+
+    // The next `frames` frames of the mix (interleaved 16-bit, `outputChannels()` to a frame);
+    // only when opened with Output::ByHand, silence otherwise.
+    void mixByHand(std::int16_t* out, std::size_t frames);
 
     // Bytes of decoded samples held by the open backend (0 when none is open).
     static std::size_t decodedBytes();
@@ -64,26 +73,17 @@ class SdlSoundBackend : public SoundBackend {
     void releaseChannel(ChannelId channel) override;
     void mixChannel(ChannelId channel, double level, double pan) override;
     double channelPosition(ChannelId channel) const override;
+    bool goOnAtEnd(ChannelId channel, double fromMs) override;
+    bool wentOn(ChannelId channel) const override;
+    bool takeOver(ChannelId channel, ChannelId from, double startMs) override;
     void poll() override;
 
   private:
-    struct Slot {
-        std::atomic<float> gainLeft{1};
-        std::atomic<float> gainRight{1};
-        std::atomic<std::uint64_t> bytes{0};
-        int outputChannels = 2;
-        bool applyGain = true;
-        ChannelId handle = kNoChannel;  // guarded by _slotMutex; cleared when the channel is done
-        ChannelId owner = kNoChannel;   // main thread only
-        // A streamed play: set while its channel is halted, read by the audio thread.
-        std::atomic<Mp3Stream*> stream{nullptr};
-    };
     struct Voice {
-        int slot = -1;  // -1 once the mixer channel went to another play
-        Mix_Chunk* sub = nullptr;  // the silence chunk for a streamed play (not ours to free)
-        std::shared_ptr<Mp3Stream> stream;
+        int voice = -1;  // the mixer's; -1 once it went to another play
         double startMs = 0;
-        std::uint64_t frozenBytes = 0;
+        double frozenMs = 0;  // the position once the mixer's voice went to another play
+        bool wentOn = false;  // reached its end and goes on into the next play
     };
     struct LoadJob {
         SoundId sound;
@@ -102,34 +102,27 @@ class SdlSoundBackend : public SoundBackend {
         double lengthMs = 0;
     };
 
-    static void onChannelFinished(int channel);
-    static void effect(int channel, void* stream, int len, void* udata);
-    static void effectDone(int, void*) {}
-    // A streamed play's samples into the channel's buffer; its end is noticed here.
-    void fillFromStream(Slot& slot, std::uint8_t* stream, int len);
+    static void mixToDevice(void* self, std::uint8_t* stream, int len);
     void work();
     void decode(const LoadJob& job, LoadDone& done);
-    void dropVoiceStream(Voice& v, int slot);
-    void freeVoice(ChannelId channel, bool halt);
+    void freeVoice(ChannelId channel);
     double lengthOf(const Mix_Chunk* chunk) const;
+    double msOf(std::uint64_t frames) const { return frames * 1000.0 / _frequency; }
+    std::size_t frameAt(double ms) const;
 
     int _voiceCount;
     bool _open = false;
+    Output _output = Output::Device;
     std::string _openError;
     int _frequency = 44100;
     int _outputChannels = 2;
     int _frameBytes = 4;
-    double _bytesPerMs = 176.4;
-    std::vector<std::unique_ptr<Slot>> _slots;
-
-    std::mutex _slotMutex;
-    std::vector<ChannelId> _ended;  // guarded by _slotMutex
+    std::unique_ptr<SoundMixer> _mixer;
+    std::vector<ChannelId> _owners;  // the channel each mixer voice plays for
 
     std::map<SoundId, Mix_Chunk*> _chunks;
     std::map<SoundId, Streamed> _streams;
     std::size_t _streamFromBytes;
-    std::vector<std::uint8_t> _silenceBytes;
-    Mix_Chunk* _silence = nullptr;
     std::set<SoundId> _wanted;
     // Loads finish in any order; their notices go out in the order asked for.
     std::set<SoundId> _pending;

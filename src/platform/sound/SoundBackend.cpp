@@ -52,13 +52,35 @@ void SoundBackend::unload(SoundId sound) {
         }
         c = _channels.erase(c);
     }
+    dropCarries(sound);
     _sounds.erase(it);
     freeSound(sound);
 }
 
+void SoundBackend::dropCarry(std::size_t index) {
+    const ChannelId channel = _carries[index].channel;
+    _carries.erase(_carries.begin() + static_cast<std::ptrdiff_t>(index));
+    haltChannel(channel);
+}
+
+void SoundBackend::dropCarries(SoundId sound) {
+    for (std::size_t i = _carries.size(); i-- > 0;)
+        if (sound == kNoSound || _carries[i].sound == sound) dropCarry(i);
+}
+
+std::optional<SoundBackend::Carry> SoundBackend::takeCarry(SoundId sound, double startMs) {
+    for (auto c = _carries.begin(); c != _carries.end(); ++c)
+        if (c->sound == sound && std::fabs(c->fromMs - startMs) < 0.5) {
+            Carry taken = *c;
+            _carries.erase(c);
+            return taken;
+        }
+    return std::nullopt;
+}
+
 bool SoundBackend::hasWork() const {
     // Loads and channel ends of other threads wake the loop themselves; these are our own.
-    if (!_notices.empty()) return true;
+    if (!_notices.empty() || !_carries.empty()) return true;
     return std::any_of(_sounds.begin(), _sounds.end(),
                        [](const auto& s) { return s.second.state == SoundRecord::State::Loading; });
 }
@@ -128,7 +150,22 @@ ChannelId SoundBackend::play(SoundId sound, double startMs, EndHandler onEnd, co
         notifyEnded(id);
         return id;
     }
+    if (const auto carry = takeCarry(sound, startMs)) {
+        // A loop's next play: the sound already runs on from the last play's end.
+        if (takeOver(id, carry->channel, startMs)) {
+            rec.level = carry->level;
+            rec.pan = carry->pan;
+            _channels.emplace(id, std::move(rec));
+            return id;
+        }
+        haltChannel(carry->channel);  // it ran out before its next play came
+    }
     StartResult started = startChannel(id, sound, startMs);
+    if (started == StartResult::NoVoice && !_carries.empty()) {
+        // Voices kept for loops that nobody took over go first.
+        dropCarries(kNoSound);
+        started = startChannel(id, sound, startMs);
+    }
     if (started == StartResult::NoVoice) {
         // Steal the oldest channel that still sounds.
         ChannelId oldest = kNoChannel;
@@ -154,7 +191,14 @@ ChannelId SoundBackend::play(SoundId sound, double startMs, EndHandler onEnd, co
 
 void SoundBackend::stop(ChannelId channel) {
     auto it = _channels.find(channel);
-    if (it == _channels.end()) return;
+    if (it == _channels.end()) {
+        for (std::size_t i = 0; i < _carries.size(); ++i)
+            if (_carries[i].channel == channel) {
+                dropCarry(i);
+                break;
+            }
+        return;
+    }
     if (it->second.hasVoice) {
         if (it->second.ended)
             releaseChannel(channel);
@@ -162,6 +206,15 @@ void SoundBackend::stop(ChannelId channel) {
             haltChannel(channel);
     }
     _channels.erase(it);
+}
+
+bool SoundBackend::continueAtEnd(ChannelId channel, double fromMs) {
+    auto it = _channels.find(channel);
+    if (it == _channels.end() || it->second.ended || !it->second.hasVoice) return false;
+    if (!std::isfinite(fromMs) || fromMs < 0) fromMs = 0;
+    if (fromMs >= lengthMs(it->second.sound) || !goOnAtEnd(channel, fromMs)) return false;
+    it->second.continueFrom = fromMs;
+    return true;
 }
 
 bool SoundBackend::isPlaying(ChannelId channel) const {
@@ -215,8 +268,14 @@ void SoundBackend::notifyEnded(ChannelId channel) {
 }
 
 void SoundBackend::pump() {
+    LifeGuard self(this);
     poll();
     deliver();
+    if (!self.alive()) return;
+    // A loop's next play comes within the frame after its end was told (the theme waits 1 ms);
+    // a voice that went on and that nobody took over by then stops.
+    for (std::size_t i = _carries.size(); i-- > 0;)
+        if (++_carries[i].pumps > 1) dropCarry(i);
 }
 
 void SoundBackend::deliver() {
@@ -239,7 +298,10 @@ void SoundBackend::deliver() {
             if (it == _channels.end()) continue;  // stopped meanwhile: our own halt
             ChannelRecord rec = std::move(it->second);
             _channels.erase(it);
-            if (rec.hasVoice) releaseChannel(n.channel);
+            if (rec.hasVoice && rec.continueFrom && wentOn(n.channel))
+                _carries.push_back(Carry{n.channel, rec.sound, *rec.continueFrom, rec.level, rec.pan});
+            else if (rec.hasVoice)
+                releaseChannel(n.channel);
             if (rec.onEnd && rec.life.alive()) rec.onEnd(n.channel);
         }
         if (!self.alive()) return;

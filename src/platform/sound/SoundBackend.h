@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,17 @@ struct SoundLoadResult {
 // - Notices arrive on the main thread from `pump()` (a frame handler calls it), never inside
 //   the call that caused them. A channel stopped by `stop` or `unload` gets no end notice; a
 //   notice still queued for it is dropped.
-// - A level is a factor: 0 silences, 1 is the file's own level, up to kMaxLevel (gain is applied
-//   with clipping); negative or NaN reads as 0. Pan runs from -1 (left only) to 1 (right only);
+// - A level is a factor: 0 silences, 1 is the file's own level, up to kMaxLevel (the mixer's
+//   limiter keeps any sum under full scale); negative or NaN reads as 0. Pan runs from -1 (left only) to 1 (right only);
 //   0 keeps both sides at the full level. New channels start at level 1, pan 0.
 // - A start position is clamped to [0, length]; a channel started at or past the end ends at
 //   once (its notice comes with the next pump). Positions read back within [start, length].
 // - Playing a file that is still loading, failed or is unknown starts nothing (kNoChannel).
 // - When every voice is busy the oldest channel is stolen: it stops and gets its end notice.
+// - A loop's seam: `continueAtEnd` asks a channel to go on from a point of its file, without a
+//   gap, when it reaches its end. The channel ends all the same (its notice comes as ever); the
+//   next `play` of that file from that point takes over the sound already running, at the level
+//   and pan it had. What no play takes over by the end of the next pump is stopped.
 class SoundBackend : public Trackable {
   public:
     static constexpr double kMaxLevel = 2.0;
@@ -61,6 +66,8 @@ class SoundBackend : public Trackable {
 
     ChannelId play(SoundId sound, double startMs = 0, EndHandler onEnd = {}, const Trackable* life = nullptr);
     void stop(ChannelId channel);
+    // See the rules above; false where the backend cannot (the loop then restarts with a gap).
+    bool continueAtEnd(ChannelId channel, double fromMs);
     bool isPlaying(ChannelId channel) const;
     void setLevel(ChannelId channel, double level);
     double level(ChannelId channel) const;
@@ -89,6 +96,12 @@ class SoundBackend : public Trackable {
     virtual void releaseChannel(ChannelId channel) = 0;  // the voice of a channel that ended by itself
     virtual void mixChannel(ChannelId channel, double level, double pan) = 0;
     virtual double channelPosition(ChannelId channel) const = 0;
+    // Seamless loops (see continueAtEnd); a backend without them keeps these.
+    virtual bool goOnAtEnd(ChannelId, double /*fromMs*/) { return false; }
+    // The channel has reached its end and its voice goes on as asked.
+    virtual bool wentOn(ChannelId) const { return false; }
+    // `channel`, a new play from `startMs`, takes over the voice that `from` went on into.
+    virtual bool takeOver(ChannelId /*channel*/, ChannelId /*from*/, double /*startMs*/) { return false; }
     // Gathers finished work of other threads into notifyLoaded / notifyEnded.
     virtual void poll() {}
 
@@ -113,6 +126,7 @@ class SoundBackend : public Trackable {
         bool ended = false;    // reached its end (or was stolen); notice pending
         bool hasVoice = true;  // false once stolen, and for a start at the end, which never sounds
         double frozenMs = 0;   // the position once the voice is gone
+        std::optional<double> continueFrom;  // continueAtEnd's point
         EndHandler onEnd;
         LifeGuard life;
     };
@@ -122,6 +136,19 @@ class SoundBackend : public Trackable {
     Clock& clock() const { return _pump.clock(); }
 
   private:
+    // A channel that ended and went on: its voice waits for the play that takes it over.
+    struct Carry {
+        ChannelId channel;
+        SoundId sound;
+        double fromMs;
+        double level, pan;
+        int pumps = 0;  // pumps seen since its end was told
+    };
+    void dropCarries(SoundId sound);
+    void dropCarry(std::size_t index);
+    // The carry a play of `sound` from `startMs` takes over, out of the list.
+    std::optional<Carry> takeCarry(SoundId sound, double startMs);
+
     struct Notice {
         bool isLoad;
         SoundId sound;
@@ -139,6 +166,7 @@ class SoundBackend : public Trackable {
     std::map<SoundId, SoundRecord> _sounds;
     std::map<ChannelId, ChannelRecord> _channels;
     std::vector<Notice> _notices;
+    std::vector<Carry> _carries;
 };
 
 }  // namespace plat

@@ -16,32 +16,46 @@ StereoGain stereoGain(double level, double pan) {
 }
 
 namespace {
-inline std::int16_t scaled(std::int16_t sample, float gain) {
-    float v = static_cast<float>(sample) * gain;
-    v = std::clamp(v, -32768.0f, 32767.0f);
-    return static_cast<std::int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
+float dbToGain(double db) {
+    return static_cast<float>(std::pow(10.0, db / 20.0));
+}
+
+// The limiter's gain for a peak of `level` (linear): 1 below the knee, then a bend whose output
+// rises ever more slowly and meets the ceiling at the knee's top, and the ceiling beyond.
+float kneeGain(float level) {
+    constexpr double t = MasterBus::kCeilingDb, w = MasterBus::kKneeDb;
+    const double in = 20.0 * std::log10(static_cast<double>(level));
+    double out = t;
+    if (in < t + w / 2) out = in - (in - t + w / 2) * (in - t + w / 2) / (2 * w);
+    return dbToGain(out - in);
 }
 }  // namespace
 
-void applyGain(std::int16_t* samples, std::size_t sampleCount, int channels, StereoGain gain) {
+MasterBus::MasterBus(int rate, double gainDb)
+    : _gain(dbToGain(gainDb)),
+      _kneeStart(dbToGain(kCeilingDb - kKneeDb / 2)),
+      _release(static_cast<float>(std::exp(-1000.0 / (kReleaseMs * std::max(1, rate))))) {}
+
+void MasterBus::process(const float* in, std::int16_t* out, std::size_t frames, int channels) {
     if (channels <= 0) return;
-    if (gain.left == 1.0f && gain.right == 1.0f) return;
-    const float mean = (gain.left + gain.right) * 0.5f;
-    if (channels == 2) {
-        // The mixer's own layout: a tight loop over left/right pairs.
-        std::size_t i = 0;
-        for (; i + 1 < sampleCount; i += 2) {
-            samples[i] = scaled(samples[i], gain.left);
-            samples[i + 1] = scaled(samples[i + 1], gain.right);
+    const auto n = static_cast<std::size_t>(channels);
+    for (std::size_t f = 0; f < frames; ++f, in += n, out += n) {
+        float peak = 0;
+        for (std::size_t c = 0; c < n; ++c) peak = std::max(peak, std::fabs(in[c]));
+        peak *= _gain;
+        const float wanted = peak > _kneeStart ? kneeGain(peak) : 1.0f;
+        // Down at once, so no peak passes; back up slowly, so the gain does not flutter.
+        _limit = wanted < _limit ? wanted : wanted + (_limit - wanted) * _release;
+        const float g = _gain * _limit;
+        for (std::size_t c = 0; c < n; ++c) {
+            const float v = std::clamp(in[c] * g * 32768.0f, -32768.0f, 32767.0f);
+            out[c] = static_cast<std::int16_t>(std::lrint(v));
         }
-        if (i < sampleCount) samples[i] = scaled(samples[i], gain.left);
-        return;
     }
-    for (std::size_t i = 0; i < sampleCount; ++i) {
-        const int c = static_cast<int>(i % static_cast<std::size_t>(channels));
-        const float g = channels == 1 ? mean : c == 0 ? gain.left : c == 1 ? gain.right : mean;
-        samples[i] = scaled(samples[i], g);
-    }
+}
+
+double MasterBus::reductionDb() const {
+    return -20.0 * std::log10(static_cast<double>(std::max(_limit, 1e-9f)));
 }
 
 }  // namespace plat

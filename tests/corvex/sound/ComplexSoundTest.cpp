@@ -84,6 +84,35 @@ TEST_F(ComplexSoundTest, AutomaticAdvancePlaysNPassesThenRests) {
     EXPECT_EQ(sound().playedLoopCount, 4);
 }
 
+TEST_F(ComplexSoundTest, OnlyAFileThatRepeatsAtOnceAsksForASeamlessEnd) {
+    struct Case {
+        std::vector<std::string> files;
+        int transitionDelay, transitionMaxDelay;
+        std::vector<double> continueFrom;  // per play
+    };
+    const Case cases[] = {
+        {{kA}, 1, 2, {0, 0, -1}},  // the theme: 1 ms between plays, the last pass ends
+        {{kA}, 0, 0, {0, 0, -1}},
+        {{kA}, 20, 40, {-1, -1, -1}},                // a wait that is heard
+        {{kA, kB}, 1, 2, {-1, -1, -1, -1, -1, -1}},  // the next play is another file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size() * 100 + c.transitionMaxDelay);
+        SetUp();
+        loaded(kA, 100);
+        loaded(kB, 100);
+        manager->createComplexSoundProperty("p", c.files, 3, false, c.transitionDelay, c.transitionMaxDelay,
+                                            true);
+        manager->createComplexSound("c", "p");
+        manager->playComplexSound("c");
+        run(1000, 1);
+        std::vector<double> asked;
+        for (const auto& p : backend->plays()) asked.push_back(p.continueFromMs);
+        EXPECT_EQ(asked, c.continueFrom);
+        TearDown();
+    }
+}
+
 TEST_F(ComplexSoundTest, LoopsZeroAndOneGiveOnePass) {
     for (int loops : {0, 1}) {
         SCOPED_TRACE(loops);

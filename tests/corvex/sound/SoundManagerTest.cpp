@@ -56,6 +56,8 @@ TEST_F(SoundManagerTest, LoopCountIsTheNumberOfPlaysEachFromTheStartTime) {
         for (const auto& p : backend->plays()) {
             EXPECT_EQ(p.startMs, 200);
             EXPECT_EQ(p.state, PlayState::Ended);
+            // Every play but the last asks the backend to go on from the start time at its end.
+            EXPECT_EQ(p.continueFromMs, &p == &backend->plays().back() ? -1 : 200);
         }
         EXPECT_FALSE(manager->hasSimpleSound(id));
         TearDown();

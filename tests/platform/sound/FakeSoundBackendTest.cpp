@@ -7,7 +7,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/sound/FakeSoundBackend.h"
-#include "platform/sound/SoundMix.h"
 
 using namespace plat;
 
@@ -242,43 +241,6 @@ TEST_F(FakeSoundTest, HandEndedChannelsAndFrozenClocks) {
     EXPECT_EQ(ended, (std::vector<ChannelId>{c}));
     sound.endChannel(c);
     EXPECT_EQ(ended.size(), 1u);
-}
-
-TEST(SoundMixTest, PanIsABalanceThatKeepsTheCentreAtFullLevel) {
-    struct Case {
-        double level, pan;
-        float left, right;
-    };
-    const Case cases[] = {
-        {1, 0, 1, 1},       {1, -1, 1, 0},  {1, 1, 0, 1},  {0.5, 0.5, 0.25f, 0.5f},
-        {1.5, 0, 1.5, 1.5}, {0, 0.3, 0, 0}, {1, -5, 1, 0}, {-1, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        StereoGain g = stereoGain(c.level, c.pan);
-        EXPECT_FLOAT_EQ(g.left, c.left) << c.level << " " << c.pan;
-        EXPECT_FLOAT_EQ(g.right, c.right) << c.level << " " << c.pan;
-    }
-}
-
-TEST(SoundMixTest, GainAboveOneClipsInsteadOfWrapping) {
-    std::int16_t s[] = {20000, -20000, 30000, -30000, 100, -100};
-    applyGain(s, 6, 2, StereoGain{1.5f, 0.5f});
-    EXPECT_EQ(s[0], 30000);
-    EXPECT_EQ(s[1], -10000);
-    EXPECT_EQ(s[2], 32767);
-    EXPECT_EQ(s[3], -15000);
-    EXPECT_EQ(s[4], 150);
-    EXPECT_EQ(s[5], -50);
-
-    std::int16_t mono[] = {-30000, 1000};
-    applyGain(mono, 2, 1, StereoGain{2.0f, 2.0f});
-    EXPECT_EQ(mono[0], -32768);
-    EXPECT_EQ(mono[1], 2000);
-
-    std::int16_t silent[] = {12345, -12345};
-    applyGain(silent, 2, 2, StereoGain{0, 0});
-    EXPECT_EQ(silent[0], 0);
-    EXPECT_EQ(silent[1], 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,33 @@ Bytes sineMp3(double seconds, double hz = 440) {
     written += lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
     lame_close(lame);
     out.resize(static_cast<std::size_t>(std::max(0, written)));
+    return out;
+}
+
+// A tone of whole periods as MP3 with LAME's Info frame (encoder delay and padding), so that
+// decoders hand back exactly its samples: played end to end it is one unbroken sine.
+Bytes loopMp3(std::size_t frames, double hz) {
+    const int rate = 44100;
+    std::vector<short> pcm(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        pcm[i] = static_cast<short>(12000 * std::sin(2 * M_PI * hz * double(i) / rate));
+    lame_global_flags* lame = lame_init();
+    lame_set_in_samplerate(lame, rate);
+    lame_set_num_channels(lame, 1);
+    lame_set_mode(lame, MONO);
+    lame_set_brate(lame, 128);
+    lame_set_bWriteVbrTag(lame, 1);
+    lame_init_params(lame);
+    Bytes out(frames * 5 / 4 + 14400);
+    const int n = static_cast<int>(frames);
+    int written =
+        lame_encode_buffer(lame, pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
+    written += lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
+    unsigned char tag[4096];
+    const std::size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
+    lame_close(lame);
+    out.resize(static_cast<std::size_t>(std::max(0, written)));
+    if (tagSize > 0 && tagSize <= out.size()) std::memcpy(out.data(), tag, tagSize);
     return out;
 }
 
@@ -220,6 +248,145 @@ TEST_P(SdlSoundTest, UnloadWhilePlayingStopsItsChannelsFirst) {
     Clock::main().advance(16);
     EXPECT_EQ(calls, 0);
 }
+
+// The backend mixed by hand in steps of a frame, as a recording of the game hears it: each step
+// mixes what the device would play meanwhile, then the frame's clock runs (notices, restarts).
+struct SdlSoundByHandTest : ::testing::TestWithParam<std::size_t> {
+    static constexpr std::size_t kLoopFrames = 11025;  // 0.25 s: 110 periods of 440 Hz
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    void SetUp() override {
+        Clock::main().reset();
+        std::string error;
+        ASSERT_TRUE(FileIO::writeFileAtomic(tmp / "sounds/Loop.mp3", loopMp3(kLoopFrames, 440), error))
+            << error;
+        ASSERT_TRUE(sound.open(SdlSoundBackend::Output::ByHand)) << sound.openError();
+        ASSERT_EQ(sound.outputChannels(), 2);
+        loop = sound.load("sounds/Loop.mp3");
+        sound.waitForLoads();
+        Clock::main().advance(16);
+        ASSERT_TRUE(sound.isLoaded(loop));
+        ASSERT_EQ(sound.isStreamed(loop), GetParam() == 0);
+    }
+    void TearDown() override { Clock::main().reset(); }
+    void frames(int count, double ms = 16) {
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<std::size_t>(ms * sound.outputRate() / 1000);
+            const std::size_t at = mix.size();
+            mix.resize(at + n * 2);
+            sound.mixByHand(mix.data() + at, n);
+            Clock::main().advance(ms);
+        }
+    }
+    // Runs of at least `ms` where both sides are near silence, between the first sound and the last.
+    std::size_t gaps(double ms = 1) const {
+        std::size_t first = 0, last = mix.size() / 2, runs = 0, run = 0;
+        auto quiet = [&](std::size_t f) {
+            return std::abs(mix[2 * f]) < 200 && std::abs(mix[2 * f + 1]) < 200;
+        };
+        while (first < last && quiet(first)) ++first;
+        while (last > first && quiet(last - 1)) --last;
+        for (std::size_t f = first; f < last; ++f) {
+            if (quiet(f)) {
+                ++run;
+                continue;
+            }
+            if (run >= ms * 44.1) ++runs;
+            run = 0;
+        }
+        return runs;
+    }
+
+    TempDir tmp;
+    EnvVar app{"QUILLMERE_APP_DIR", tmp.path().string()};
+    SdlSoundBackend sound{Clock::main(), SoundBackend::kDefaultChannels, GetParam()};
+    SoundId loop = kNoSound;
+    std::vector<std::int16_t> mix;
+};
+
+TEST_P(SdlSoundByHandTest, ALoopRestartedAtItsEndHasNoGapAtItsSeams) {
+    EXPECT_NEAR(sound.lengthMs(loop), 250, 0.05);  // the encoder's delay and padding are gone
+    for (bool seamless : {false, true}) {
+        SCOPED_TRACE(seamless);
+        mix.clear();
+        int plays = 0;
+        std::function<void(ChannelId)> again = [&](ChannelId) {
+            if (++plays >= 6) return;
+            const ChannelId next = sound.play(loop, 0, again);
+            EXPECT_NE(next, kNoChannel);
+            sound.setLevel(next, 0.8);
+            if (seamless) {
+                EXPECT_TRUE(sound.continueAtEnd(next, 0));
+            }
+        };
+        const ChannelId first = sound.play(loop, 0, again);
+        sound.setLevel(first, 0.8);
+        if (seamless) {
+            ASSERT_TRUE(sound.continueAtEnd(first, 0));
+        }
+        frames(120);
+        EXPECT_EQ(plays, 6);
+        EXPECT_EQ(sound.playingCount(), 0u);
+        // Restarted a frame after its end, a play leaves the rest of that frame silent.
+        if (seamless) {
+            EXPECT_EQ(gaps(), 0u);
+        } else {
+            EXPECT_GE(gaps(), 4u);
+        }
+    }
+}
+
+TEST_P(SdlSoundByHandTest, WhatNobodyTakesOverStopsAfterTheNextFrame) {
+    std::vector<ChannelId> ended;
+    const ChannelId c = sound.play(loop, 0, [&](ChannelId e) { ended.push_back(e); });
+    ASSERT_TRUE(sound.continueAtEnd(c, 100));
+    EXPECT_FALSE(sound.continueAtEnd(c, 250));  // at or past the end: nothing to go on with
+    frames(16);                                 // 256 ms: its end is told
+    ASSERT_EQ(ended, (std::vector<ChannelId>{c}));
+    EXPECT_FALSE(sound.isPlaying(c));
+    EXPECT_EQ(sound.positionMs(c), 0);
+    // It sounds on meanwhile, and then goes quiet by itself.
+    frames(3);
+    const std::size_t after = mix.size();
+    frames(5);
+    for (std::size_t i = after; i < mix.size(); ++i) ASSERT_EQ(mix[i], 0) << i;
+    // A late play from that point starts afresh.
+    const ChannelId late = sound.play(loop, 100);
+    EXPECT_TRUE(sound.isPlaying(late));
+    EXPECT_NEAR(sound.positionMs(late), 100, 0.1);
+}
+
+TEST_P(SdlSoundByHandTest, APlayThatTakesOverGoesOnFromTheSeamAtTheSameLevel) {
+    ChannelId next = kNoChannel;
+    double startedAt = -1;
+    const ChannelId c = sound.play(loop, 150, [&](ChannelId) {
+        next = sound.play(loop, 50);
+        startedAt = sound.positionMs(next);
+    });
+    sound.setLevel(c, 0.25);
+    sound.setPan(c, 0.5);
+    ASSERT_TRUE(sound.continueAtEnd(c, 50));
+    EXPECT_GE(sound.positionMs(c), 150);
+    frames(7);  // 112 ms: past its end, which came 100 ms in
+    ASSERT_NE(next, kNoChannel);
+    EXPECT_EQ(sound.level(next), 0.25);
+    EXPECT_EQ(sound.pan(next), 0.5);
+    // It had sounded for the rest of that frame already.
+    EXPECT_GT(startedAt, 50);
+    EXPECT_LT(startedAt, 50 + 16.5);
+    frames(1);
+    // 8 steps of 705 frames, 4410 of them before the seam.
+    EXPECT_NEAR(sound.positionMs(next), 50 + (8 * 705 - 4410) / 44.1, 0.01);
+    // Unloaded while it sounds: stopped before the samples go (ASan watches).
+    sound.unload(loop);
+    frames(2);
+    EXPECT_FALSE(sound.isPlaying(next));
+}
+
+INSTANTIATE_TEST_SUITE_P(DecodedAndStreamed, SdlSoundByHandTest,
+                         ::testing::Values(SdlSoundBackend::kStreamFromBytes, std::size_t(0)),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) {
+                             return i.param == 0 ? std::string("Streamed") : std::string("Decoded");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(DecodedAndStreamed, SdlSoundTest,
                          ::testing::Values(SdlSoundBackend::kStreamFromBytes, std::size_t(0)),

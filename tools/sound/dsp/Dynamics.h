@@ -18,4 +18,9 @@ class Compressor {
     double envelope_ = 0.0;
 };
 
+// Brings every peak of the clip down to `ceilingDb` with a gain that begins to fall `lookahead`
+// seconds before the peak and rises back over `release` (stereo-linked). Done on the whole
+// clip at once, so nothing is delayed; a clip already under the ceiling is left as it is.
+void limitPeaks(Clip& clip, double ceilingDb, double lookahead = 0.003, double release = 0.06);
+
 }  // namespace snd

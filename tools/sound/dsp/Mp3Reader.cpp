@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace snd {
@@ -27,7 +28,17 @@ bool readMp3(const std::string& path, Clip& clip, Mp3Info& info, std::string& er
         error = "cannot read " + path;
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    return decodeMp3(bytes, clip, info, error, path);
+}
+
+bool decodeMp3(const std::vector<unsigned char>& bytes, Clip& clip, Mp3Info& info, std::string& error,
+               const std::string& path) {
+    // LAME's decoder keeps shared tables: one at a time.
+    static std::mutex decoding;
+    std::lock_guard<std::mutex> lock(decoding);
+    info = Mp3Info{};
     std::unique_ptr<hip_global_flags, HipDeleter> hip(hip_decode_init());
     if (!hip) {
         error = "hip_decode_init failed";

@@ -84,7 +84,10 @@ bool Mp3Writer::encode(const Clip& clip, std::vector<std::uint8_t>& out, std::st
 
 bool Mp3Writer::write(const Clip& clip, const std::string& path, std::string& error) const {
     std::vector<std::uint8_t> bytes;
-    if (!encode(clip, bytes, error)) return false;
+    return encode(clip, bytes, error) && save(bytes, path, error);
+}
+
+bool Mp3Writer::save(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& error) {
     const std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {

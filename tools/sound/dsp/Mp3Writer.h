@@ -21,6 +21,9 @@ class Mp3Writer {
     // Encodes and writes `path` (through a temporary file, so a failed run leaves no half file).
     bool write(const Clip& clip, const std::string& path, std::string& error) const;
 
+    // Writes encoded bytes to `path` the same way.
+    static bool save(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& error);
+
   private:
     int kbps_;
     int quality_;
