@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/display/RenderSupport.h"
 #include "platform/text/FontRegistry.h"
@@ -75,21 +76,34 @@ void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::v
             hasCurrent = true;
             continue;
         }
-        // Break the long word; at least one character per line.
-        std::string piece;
-        for (std::size_t i = 0; i < word.size();) {
-            std::size_t n = std::min(utf8Length(static_cast<unsigned char>(word[i])), word.size() - i);
-            std::string next = piece + word.substr(i, n);
-            if (!piece.empty() && measure(f, next) > maxWidth) {
-                lines.push_back(piece);
-                piece = word.substr(i, n);
-            } else {
-                piece = std::move(next);
+        // Break the long word: after the last "/" or "?" that fits (a link reads in whole parts),
+        // else after a "." "=" "&" or "-", else between characters; at least one character per line.
+        std::string rest = word;
+        auto lastFittingBreak = [&](std::string_view marks) {
+            std::size_t cut = 0;
+            for (std::size_t i = 0; i + 1 < rest.size(); ++i)
+                if (marks.find(rest[i]) != std::string_view::npos && rest[i + 1] != '/' &&
+                    measure(f, rest.substr(0, i + 1)) <= maxWidth)
+                    cut = i + 1;
+            return cut;
+        };
+        while (measure(f, rest) > maxWidth) {
+            std::size_t cut = lastFittingBreak("/?");
+            if (cut == 0) cut = lastFittingBreak(".=&-");
+            if (cut == 0) {
+                std::size_t n = std::min(utf8Length(static_cast<unsigned char>(rest[0])), rest.size());
+                while (n < rest.size()) {
+                    std::size_t m = std::min(utf8Length(static_cast<unsigned char>(rest[n])), rest.size() - n);
+                    if (measure(f, rest.substr(0, n + m)) > maxWidth) break;
+                    n += m;
+                }
+                cut = n;
             }
-            i += n;
+            lines.push_back(rest.substr(0, cut));
+            rest.erase(0, cut);
         }
-        current = piece;
-        hasCurrent = true;
+        current = rest;
+        hasCurrent = !rest.empty();
     }
     if (hasCurrent) lines.push_back(current);
 }

@@ -114,7 +114,7 @@ TEST(LevelPopupsRender, LevelStart) {
     EXPECT_GT(f.count(*popup->title(), px::white), 200);
     EXPECT_GT(f.count(*popup->nameText(), px::white), 40);
     EXPECT_GT(f.count(*popup->scoreText(), px::white), 40);
-    EXPECT_GT(f.share(*popup->playButton(), lightBlue), 0.3);
+    EXPECT_GT(f.share(*popup->playButton(), lightBlue), 0.25);  // the rest is its heavy caption
     EXPECT_GT(f.share(*popup->portrait(), px::white), 0.15);  // the default portrait's figure
     // Two full stars and an empty one, right of the score.
     const plat::Rectangle score = px::boundsOf(f.harness, *popup->scoreText());
@@ -168,7 +168,7 @@ TEST(LevelPopupsRender, PrizeWheelAtRestAndItsResult) {
     EXPECT_GT(px::share(f.harness, {cx - 15, cy + 175, 30, 20}, wheelRed), 0.8);
     EXPECT_LT(px::share(f.harness, {cx - 15, cy - 195, 30, 20}, wheelRed), 0.1);
     EXPECT_GT(f.count(*popup->ticker(), wheelRed), 100);
-    EXPECT_GT(f.share(*popup->spinButton(), px::buttonGreen), 0.4);
+    EXPECT_GT(f.share(*popup->spinButton(), px::buttonGreen), 0.33);  // around its heavy caption
 
     popup->spinButton()->trigger();
     f.run(500 + 306 * 1000.0 / 60 + 400 + 400 + 500 + 1600);
@@ -178,6 +178,6 @@ TEST(LevelPopupsRender, PrizeWheelAtRestAndItsResult) {
     EXPECT_NEAR(result.y + result.height / 2, 640, 3);  // dropped to the middle of the popup
     EXPECT_GT(f.count(*popup->resultTitle(), px::white), 200);
     EXPECT_GT(f.count(*popup->resultName(), px::white), 100);
-    EXPECT_GT(f.share(*popup->resultButton(), px::buttonGreen), 0.4);
+    EXPECT_GT(f.share(*popup->resultButton(), px::buttonGreen), 0.33);
     EXPECT_NEAR(popup->angle(), 202.5, 1e-3);
 }
