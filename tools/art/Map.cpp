@@ -44,27 +44,27 @@ void starRow(cairo_t* cr, int full) {
 void fishIndicator(cairo_t* cr) {
     // A badge with the fish: "you are here".
     auto badge = [](cairo_t* c) {
-        circle(c, 45, 40, 32);
-        cairo_move_to(c, 37, 68);
-        cairo_line_to(c, 45, 80);
-        cairo_line_to(c, 53, 68);
+        circle(c, 45, 40, 28);
+        cairo_move_to(c, 38, 64);
+        cairo_line_to(c, 45, 75);
+        cairo_line_to(c, 52, 64);
         cairo_close_path(c);
     };
     cartoonShape(cr, badge, {rgb(0xFFFFFF), rgb(0xD6EEFF), kInk, 4, 0.3, 3, 0});
     cairo_new_path(cr);
-    circle(cr, 45, 40, 26);
-    fillPattern(cr, radial(40, 33, 2, 31, {{0, rgb(0x8FE3FF)}, {1, rgb(0x1E88E5)}}));
+    circle(cr, 45, 40, 22);
+    fillPattern(cr, radial(40, 34, 2, 27, {{0, rgb(0x8FE3FF)}, {1, rgb(0x1E88E5)}}));
     strokeKeep(cr, withAlpha(kInk, 0.6), 2);
     cairo_new_path(cr);
     FishPose pose;
     pose.mouthCurve = 0.9;
     pose.blush = 0.6;
-    drawFish(cr, 47, 42, 31, pose);
+    drawFish(cr, 47, 42, 27, pose);
 }
 
 // Blinks over the badge itself, never over the node beside it.
 void fishIndicatorText(cairo_t* cr) {
-    cartoonText(cr, "YOU!", 45, 42, {Font::Bold, 28, rgb(0xFFF59D), rgb(0xFFB300), kInk, 5, 0.4, 2, 80});
+    cartoonText(cr, "YOU!", 45, 41, {Font::Bold, 26, rgb(0xFFF59D), rgb(0xFFB300), kInk, 5, 0.4, 2, 76});
 }
 
 void perfectLabel(cairo_t* cr) {

@@ -158,9 +158,10 @@ void PopupLevelStartVC::addShareStripAndPlay(double top) {
     bar->setAlpha(0.5);
     bar->setPosition(icon->width() + 5, (icon->height() - bar->height()) / 2);
     strip->addChild(bar);
-    auto message = text(330, bar->height() - 6,
+    // The bar's full inner width: the line stays at its size (it must read on a small screen).
+    auto message = text(336, bar->height() - 6,
                         "Get help from friends and challenge them by connecting to facebook", 20);
-    message->setPosition(bar->x() + 10, bar->y() + 3);
+    message->setPosition(bar->x() + 7, bar->y() + 3);
     strip->addChild(message);
     _shareArea = std::make_shared<plat::Quad>(bar->x() + 350, icon->height(), 0x000000);
     _shareArea->setAlpha(0);
