@@ -115,6 +115,16 @@ TEST(LevelPopupsRender, LevelStart) {
     EXPECT_GT(f.count(*popup->nameText(), px::white), 40);
     EXPECT_GT(f.count(*popup->scoreText(), px::white), 40);
     EXPECT_GT(f.share(*popup->playButton(), lightBlue), 0.25);  // the rest is its heavy caption
+    // In a 405-pixel-wide window (the design shown at 405 / 720) the counts and the share line
+    // are still at least 13 pixels high: whole, not shrunk to fit.
+    const double small = 405.0 / 720;
+    ASSERT_TRUE(popup->shareText());
+    EXPECT_GE(popup->shareText()->shownFontSize() * small, 13);
+    EXPECT_EQ(popup->shareText()->lineCount(), 3);
+    for (const auto& b : popup->powerUpButtons()) {
+        EXPECT_GE(b->countText()->shownFontSize() * small, 13);
+        EXPECT_GT(f.count(*b->countText(), px::white), 20) << "a count in white";
+    }
     EXPECT_GT(f.share(*popup->portrait(), px::white), 0.15);  // the default portrait's figure
     // Two full stars and an empty one, right of the score.
     const plat::Rectangle score = px::boundsOf(f.harness, *popup->scoreText());
