@@ -97,6 +97,16 @@ TEST(LevelPopupsRender, PauseInALevelAndAsTheSettings) {
         } else {
             EXPECT_GT(f.share(*popup->homeButton(), px::cream), 0.25);
             EXPECT_GT(f.share(*popup->levelsButton(), px::cream), 0.25);
+            // The two buttons of the row stand apart, at the toggles' edges, with the panel's
+            // blue between them down their whole height.
+            const plat::Rectangle home = px::boundsOf(f.harness, *popup->homeButton());
+            const plat::Rectangle levels = px::boundsOf(f.harness, *popup->levelsButton());
+            EXPECT_LT(home.right(), levels.x);
+            EXPECT_NEAR(home.x, music.x, 1);
+            EXPECT_NEAR(levels.right(), music.right(), 1);
+            const plat::Rectangle gap{home.right() + 1, home.y + 10, levels.x - home.right() - 2, home.height - 20};
+            ASSERT_GT(gap.width, 0);
+            EXPECT_GT(px::share(f.harness, gap, px::panelBlue), 0.9);
         }
     }
 }
