@@ -24,6 +24,7 @@
 #include "screens/popups/wheeloffortune/view/PopupWheelOfFortuneVC.h"
 #include "support/LevelRoadFixture.h"
 #include "support/PixelChecks.h"
+#include "support/TextSizes.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -52,7 +53,11 @@ struct Shown : LevelRoadFixture {
         run(1500);  // the elastic entry has settled
         return top<V>();
     }
-    void capture(const char* name) { ASSERT_TRUE(harness.capturePNG(LevelRoadFixture::pngPath(name))); }
+    void capture(const char* name) {
+        ASSERT_TRUE(harness.capturePNG(LevelRoadFixture::pngPath(name)));
+        for (const std::string& small : qmtest::smallTexts(harness.stage()))
+            ADD_FAILURE() << name << ": " << small;
+    }
     double share(const plat::DisplayObject& o, const px::Kind& kind) {
         return px::share(harness, px::boundsOf(harness, o), kind);
     }
@@ -104,7 +109,8 @@ TEST(LevelPopupsRender, PauseInALevelAndAsTheSettings) {
             EXPECT_LT(home.right(), levels.x);
             EXPECT_NEAR(home.x, music.x, 1);
             EXPECT_NEAR(levels.right(), music.right(), 1);
-            const plat::Rectangle gap{home.right() + 1, home.y + 10, levels.x - home.right() - 2, home.height - 20};
+            const plat::Rectangle gap{home.right() + 1, home.y + 10, levels.x - home.right() - 2,
+                                      home.height - 20};
             ASSERT_GT(gap.width, 0);
             EXPECT_GT(px::share(f.harness, gap, px::panelBlue), 0.9);
         }
