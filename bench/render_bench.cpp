@@ -63,8 +63,7 @@ struct Scene {
 
     explicit Scene(bool quarterTurns) {
         Clock::main().reset();
-        FontRegistry::main().registerFont("Toonish", false, qm_font_toonish,
-                                          qm_font_toonish_size);
+        FontRegistry::main().registerFont("Toonish", false, qm_font_toonish, qm_font_toonish_size);
         AppOptions o;
         o.headless = true;
         o.width = 720;

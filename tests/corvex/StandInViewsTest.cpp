@@ -306,10 +306,9 @@ TEST_F(StandInViewsTest, TheSocialDialogsPostToTheOutbox) {
 
     std::vector<std::string> tweets;
     // The game's own tweet, with its long store link.
-    social.showTweetSheet(
-        CorvexConfig::TWITTER_POST_ANDROID, [&](ISocialExtension::TweetResult r) {
-            tweets.push_back(r == ISocialExtension::TweetResult::Finished ? "finished" : "other");
-        });
+    social.showTweetSheet(CorvexConfig::TWITTER_POST_ANDROID, [&](ISocialExtension::TweetResult r) {
+        tweets.push_back(r == ISocialExtension::TweetResult::Finished ? "finished" : "other");
+    });
     png("tweet-sheet");
     expectDialog(StandInStyle::TWITTER, 2);
     dialog()->button("Tweet")->trigger();

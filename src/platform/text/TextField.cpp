@@ -93,7 +93,8 @@ void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::v
             if (cut == 0) {
                 std::size_t n = std::min(utf8Length(static_cast<unsigned char>(rest[0])), rest.size());
                 while (n < rest.size()) {
-                    std::size_t m = std::min(utf8Length(static_cast<unsigned char>(rest[n])), rest.size() - n);
+                    std::size_t m =
+                        std::min(utf8Length(static_cast<unsigned char>(rest[n])), rest.size() - n);
                     if (measure(f, rest.substr(0, n + m)) > maxWidth) break;
                     n += m;
                 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "controls/IconButton.h"
 #include "modules/level/controller/commands/ParseWorldDataCMD.h"
 #include "modules/level/controller/events/GameEngineEvent.h"
 #include "modules/level/model/WorldModel.h"
@@ -14,7 +15,6 @@
 #include "modules/screenmanager/model/ScreenList.h"
 #include "modules/user/model/UserModel.h"
 #include "screens/levelselect/controller/BootstrapLevelSelectScreen.h"
-#include "controls/IconButton.h"
 #include "screens/levelselect/view/LevelSelectScreenVC.h"
 #include "screens/transitions/ScreenTransition.h"
 #include "support/MenusHarness.h"

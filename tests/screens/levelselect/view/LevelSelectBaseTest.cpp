@@ -60,7 +60,8 @@ TEST_F(LevelSelectBaseTest, ContentHasThreeBandsTheDividersAndStartsAtTheBottom)
     ASSERT_EQ(content->numChildren(), 13);
     EXPECT_EQ(content->getChildAt(12).get(), map->tileLayer());
     EXPECT_DOUBLE_EQ(content->getChildAt(4)->y(), 3840);
-    EXPECT_DOUBLE_EQ(content->getChildAt(5)->height(), 2040 + 60);  // to the map's bottom, half a cell below the path
+    EXPECT_DOUBLE_EQ(content->getChildAt(5)->height(),
+                     2040 + 60);  // to the map's bottom, half a cell below the path
     std::vector<std::string> headers;
     for (int i = 9; i < 12; ++i) headers.push_back(static_cast<plat::TextField&>(*content->getChildAt(i)).text());
     EXPECT_EQ(headers, (std::vector<std::string>{"WORLD 2", "WORLD 3", "SOON"}));

@@ -162,8 +162,9 @@ void PopupLevelStartVC::addShareStripAndPlay(double top) {
     bar->setPosition(icon->width() + 5, (icon->height() - bar->height()) / 2);
     strip->addChild(bar);
     // The bar's full inner width: the line stays at its size (it must read on a small screen).
-    auto message = text(336, bar->height() - 6,
-                        "Get help from friends and challenge them by connecting to facebook", SHARE_TEXT_SIZE);
+    auto message =
+        text(336, bar->height() - 6, "Get help from friends and challenge them by connecting to facebook",
+             SHARE_TEXT_SIZE);
     message->setPosition(bar->x() + 7, bar->y() + 3);
     strip->addChild(message);
     _shareText = message;
