@@ -46,8 +46,9 @@ std::vector<std::string> splitParagraphs(const std::string& text) {
     return out;
 }
 
-// Greedy word wrap; a word wider than the line is broken between characters.
-void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::vector<std::string>& lines) {
+// Greedy word wrap; a word wider than the line is broken (and `broke` set).
+void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::vector<std::string>& lines,
+                   bool& broke) {
     if (maxWidth < 0 || measure(f, para) <= maxWidth) {
         lines.push_back(para);
         return;
@@ -87,6 +88,7 @@ void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::v
                     cut = i + 1;
             return cut;
         };
+        broke = true;
         while (measure(f, rest) > maxWidth) {
             std::size_t cut = lastFittingBreak("/?");
             if (cut == 0) cut = lastFittingBreak(".=&-");
@@ -268,7 +270,8 @@ TextField::Layout TextField::layoutAt(int size, double wrapWidth) const {
     TTF_Font* f = FontRegistry::main().font(_fontName, _bold, size, &synth);
     if (!f || _text.empty()) return l;
     TTF_SetFontStyle(f, synth ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    for (const std::string& para : splitParagraphs(_text)) wrapParagraph(f, para, wrapWidth, l.lines);
+    for (const std::string& para : splitParagraphs(_text))
+        wrapParagraph(f, para, wrapWidth, l.lines, l.brokeWord);
     l.lineSkip = TTF_FontLineSkip(f);
     l.fontHeight = TTF_FontHeight(f);
     for (auto& line : l.lines) {
@@ -290,7 +293,9 @@ void TextField::update() const {
         Layout l = layoutAt(size, wrapWidth);
         if (_autoScale && _autoSize == TextAutoSize::None) {
             const double availW = _boxW - 2 * GUTTER, availH = _boxH - 2 * GUTTER;
-            while (size > 4 && (l.width > availW || l.height > availH)) l = layoutAt(--size, wrapWidth);
+            // Shrinking also keeps a word whole that would otherwise be broken across lines.
+            while (size > 4 && (l.width > availW || l.height > availH || l.brokeWord))
+                l = layoutAt(--size, wrapWidth);
         }
         _layout = std::move(l);
         if (_autoSize == TextAutoSize::Horizontal || _autoSize == TextAutoSize::Both)

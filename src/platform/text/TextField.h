@@ -111,6 +111,7 @@ class TextField : public DisplayObject {
         int fontHeight = 0;
         int width = 0, height = 0;
         int fontSize = 0;
+        bool brokeWord = false;  // a word wider than the line was broken
     };
     void invalidate(bool relayout);
     void update() const;

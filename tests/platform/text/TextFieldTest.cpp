@@ -61,6 +61,14 @@ TEST_F(TextFieldTest, ShrinkToFitLowersTheSizeUntilTheTextFits) {
 
     t->setText("Ann");
     EXPECT_EQ(t->shownFontSize(), 20);
+
+    // A word too wide for the box is shrunk whole rather than broken, though two broken lines
+    // would fit the box's height at the full size.
+    auto word = std::make_shared<TextField>(300, 160, "IMPOSSIBRUUU!", "Toonish", 60, 0xffffff);
+    word->setAutoScale(true);
+    EXPECT_EQ(word->lineCount(), 1);
+    EXPECT_LT(word->shownFontSize(), 60);
+    EXPECT_LE(word->textBounds().width, 300 - 2 * TextField::GUTTER);
 }
 
 TEST_F(TextFieldTest, TextIsRasterisedOnlyWhenTextOrStyleChanges) {
