@@ -37,10 +37,8 @@ bool isGold(std::uint32_t p) {
     return channel(p, 24) > 200 && channel(p, 16) > 140 && channel(p, 8) < 110;
 }
 
-}  // namespace
-
-TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
-    MenusHarness m;
+// The world map screen registered and the shipped level file in the world model.
+bool loadShippedMap(MenusHarness& m) {
     m.context->commandMap().execute<BootstrapLevelSelectScreen>();
     GameConfig::permanentAssetsLoaded = true;
     std::ifstream file(std::string(QM_SOURCE_DIR) + "/content/worldDatas.json");
@@ -48,10 +46,19 @@ TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
     text << file.rdbuf();
     std::string error;
     auto data = ParseWorldDataCMD::parse(text.str(), error);
-    ASSERT_NE(data, nullptr) << error;
+    EXPECT_NE(data, nullptr) << error;
+    if (!data) return false;
     auto held = m.inject<WorldModel>().worldModelData();
     held->allWorlds = data->allWorlds;
     held->levelSelect = data->levelSelect;
+    return true;
+}
+
+}  // namespace
+
+TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
+    MenusHarness m;
+    ASSERT_TRUE(loadShippedMap(m));
 
     // World 1 played through, one to three stars a level (25 of the 30 the gate asks for).
     UserModel& user = m.inject<UserModel>();
@@ -123,18 +130,7 @@ struct MapAtStart {
     std::shared_ptr<LevelSelectScreenVC> map;
 
     explicit MapAtStart(int played) {
-        m.context->commandMap().execute<BootstrapLevelSelectScreen>();
-        GameConfig::permanentAssetsLoaded = true;
-        std::ifstream file(std::string(QM_SOURCE_DIR) + "/content/worldDatas.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        auto data = ParseWorldDataCMD::parse(text.str(), error);
-        EXPECT_NE(data, nullptr) << error;
-        if (!data) return;
-        auto held = m.inject<WorldModel>().worldModelData();
-        held->allWorlds = data->allWorlds;
-        held->levelSelect = data->levelSelect;
+        if (!loadShippedMap(m)) return;
         UserModel& user = m.inject<UserModel>();
         for (int l = 0; l < played; ++l) {
             user.setLevelFinished(0, l, true);

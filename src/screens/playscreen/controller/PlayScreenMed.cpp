@@ -490,8 +490,8 @@ void PlayScreenMed::openEndScreen(bool success) {
         param->moveScore = 0;
         param->isPerfect = false;
     }
-    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::END_SCREEN, ScreenTransition::CROSS_FADE,
-                             param);
+    ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::END_SCREEN,
+                             ScreenTransition::CROSS_FADE, param);
     dispatch(change);
 }
 
