@@ -17,8 +17,8 @@
 #include "platform/text/TextField.h"
 #include "platform/ui/TiledImage.h"
 
-extern const unsigned char qm_font_toonish_regular[];
-extern const std::size_t qm_font_toonish_regular_size;
+extern const unsigned char qm_font_toonish[];
+extern const std::size_t qm_font_toonish_size;
 
 using namespace plat;
 
@@ -63,8 +63,7 @@ struct Scene {
 
     explicit Scene(bool quarterTurns) {
         Clock::main().reset();
-        FontRegistry::main().registerFont("Toonish", false, qm_font_toonish_regular,
-                                          qm_font_toonish_regular_size);
+        FontRegistry::main().registerFont("Toonish", false, qm_font_toonish, qm_font_toonish_size);
         AppOptions o;
         o.headless = true;
         o.width = 720;

@@ -41,7 +41,8 @@ PowerUpButton::PowerUpButton(plat::TexturePtr nodeTexture, plat::TexturePtr icon
     _count->setHAlign(plat::HAlign::Center);
     _count->setVAlign(plat::VAlign::Center);
     _count->setAutoScale(true);
-    _count->setShadow(plat::TextShadow::slight());
+    // A dark rim: the count stays readable over the node's art on a small screen.
+    _count->setGlow(plat::TextGlow::outline());
     _count->setTouchable(false);
     _count->setPosition(w * 0.2 - _count->width() / 2, h * 0.84 - _count->height() / 2);
 }

@@ -29,6 +29,8 @@ class PowerUpButton : public ButtonBase {
 
     // The count shown on the slot.
     const std::string& text() const;
+    // The field that shows the count.
+    const std::shared_ptr<plat::TextField>& countText() const { return _count; }
     void setText(std::string count);
     const std::string& fontName() const;
     void setFontName(std::string name);

@@ -15,6 +15,7 @@
 #include "corvex/ad/view/MoreGamesOverlayVC.h"
 #include "corvex/ad/view/RewardedVideoVC.h"
 #include "corvex/core/APIManager.h"
+#include "corvex/core/CorvexConfig.h"
 #include "corvex/core/view/CorvexOverlay.h"
 #include "corvex/core/view/StandInButton.h"
 #include "corvex/core/view/StandInDialogVC.h"
@@ -251,6 +252,9 @@ TEST_F(StandInViewsTest, TheLeaderboardShowsTheBestScoresAndMarksThePlayer) {
     png("leaderboard");
     ASSERT_NE(services.leaderboard(), nullptr);
     EXPECT_EQ(services.leaderboard()->shownRows(), 3u);
+    // The page names the board as a player reads it, not by its identifier.
+    EXPECT_EQ(services.leaderboard()->title(), "High Score");
+    EXPECT_EQ(LocalLeaderboardStore::displayName("SomeOtherBoard"), "Leaderboard");
     const double top = LeaderboardOverlayVC::firstRowTop(), row = LeaderboardOverlayVC::ROW_HEIGHT;
     EXPECT_TRUE(near(at(40, 20), StandInStyle::PLAY_GAMES));
     // Best first: Morgan, then the player's 3800 (marked), then Rin.
@@ -293,18 +297,18 @@ TEST_F(StandInViewsTest, TheSocialDialogsPostToTheOutbox) {
     h.advance(20);
 
     social.showFeedDialog({"Tolvane! Quillmere!", "Check out this awesome game!", "Play Now!",
-                           "Check out this awesome game, it's a real brain teaser! ", "https://store/q",
-                           "http://img"});
+                           "Check out this awesome game, it's a real brain teaser! ",
+                           CorvexConfig::FACEBOOK_CLICK_LINK_ANDROID, "http://img"});
     png("facebook-feed");
     expectDialog(StandInStyle::FACEBOOK, 2);
     dialog()->button("Share")->trigger();
     h.advance(20);
 
     std::vector<std::string> tweets;
-    social.showTweetSheet(
-        "Check out this awesome game! Tolvane! https://store/q", [&](ISocialExtension::TweetResult r) {
-            tweets.push_back(r == ISocialExtension::TweetResult::Finished ? "finished" : "other");
-        });
+    // The game's own tweet, with its long store link.
+    social.showTweetSheet(CorvexConfig::TWITTER_POST_ANDROID, [&](ISocialExtension::TweetResult r) {
+        tweets.push_back(r == ISocialExtension::TweetResult::Finished ? "finished" : "other");
+    });
     png("tweet-sheet");
     expectDialog(StandInStyle::TWITTER, 2);
     dialog()->button("Tweet")->trigger();

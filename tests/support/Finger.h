@@ -13,6 +13,7 @@
 #include "platform/geom/Geometry.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/testing/Harness.h"
+#include "support/TextSizes.h"
 
 namespace qmtest {
 
@@ -50,6 +51,8 @@ class Finger {
         const auto dir = std::filesystem::path(QM_APP_DIR).parent_path() / "playthrough";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(_h.capturePNG((dir / (name + ".png")).string())) << name;
+        // Nothing a player must read is drawn under about 16 pixels of the design.
+        for (const std::string& small : smallTexts(_h.stage())) ADD_FAILURE() << name << ": " << small;
     }
 
   private:

@@ -29,36 +29,42 @@ Flow levelFlow(bool fromLeft) {
     return f;
 }
 
+// The node shows this row at 0.4 with its centre 0.4 x its shown height above the tile's lower
+// edge, so the texture's lower part stays empty: the stars sit inside the node, above the
+// "PERFECT" ribbon that hangs under it, and clear of the map's lower edge.
 void starRow(cairo_t* cr, int full) {
     for (int i = 0; i < 3; ++i) {
-        double lift = i == 1 ? -6 : 4;
-        drawStar(cr, 40 + i * 80, 42 + lift, 34, i < full, (i - 1) * 0.15);
+        double lift = i == 1 ? -5 : 3;
+        drawStar(cr, 40 + i * 80, 36 + lift, 31, i < full, (i - 1) * 0.15);
     }
 }
 
+// The badge stands above and to the side of its node (the node places it there); it keeps clear
+// of the node's number, and only its short tail points at the node.
 void fishIndicator(cairo_t* cr) {
     // A badge with the fish: "you are here".
     auto badge = [](cairo_t* c) {
-        circle(c, 45, 42, 36);
-        cairo_move_to(c, 34, 74);
-        cairo_line_to(c, 45, 88);
-        cairo_line_to(c, 56, 74);
+        circle(c, 45, 40, 28);
+        cairo_move_to(c, 38, 64);
+        cairo_line_to(c, 45, 75);
+        cairo_line_to(c, 52, 64);
         cairo_close_path(c);
     };
     cartoonShape(cr, badge, {rgb(0xFFFFFF), rgb(0xD6EEFF), kInk, 4, 0.3, 3, 0});
     cairo_new_path(cr);
-    circle(cr, 45, 42, 29);
-    fillPattern(cr, radial(40, 34, 2, 34, {{0, rgb(0x8FE3FF)}, {1, rgb(0x1E88E5)}}));
+    circle(cr, 45, 40, 22);
+    fillPattern(cr, radial(40, 34, 2, 27, {{0, rgb(0x8FE3FF)}, {1, rgb(0x1E88E5)}}));
     strokeKeep(cr, withAlpha(kInk, 0.6), 2);
     cairo_new_path(cr);
     FishPose pose;
     pose.mouthCurve = 0.9;
     pose.blush = 0.6;
-    drawFish(cr, 47, 44, 34, pose);
+    drawFish(cr, 47, 42, 27, pose);
 }
 
+// Blinks over the badge itself, never over the node beside it.
 void fishIndicatorText(cairo_t* cr) {
-    cartoonText(cr, "YOU!", 45, 74, {Font::Bold, 30, rgb(0xFFF59D), rgb(0xFFB300), kInk, 4, 0.4, 2});
+    cartoonText(cr, "YOU!", 45, 41, {Font::Bold, 26, rgb(0xFFF59D), rgb(0xFFB300), kInk, 5, 0.4, 2, 76});
 }
 
 void perfectLabel(cairo_t* cr) {
@@ -235,7 +241,7 @@ void addMapTextures(Registry& r) {
         t.preview = {0, 12, kFillFrames - 1};
     }
     for (int n = 1; n <= 3; ++n)
-        r.add("levelselectstar" + std::to_string(n), 240, 84, [n](cairo_t* cr, int) { starRow(cr, n); });
+        r.add("levelselectstar" + std::to_string(n), 240, 140, [n](cairo_t* cr, int) { starRow(cr, n); });
     r.add("char_lock", 110, 120, [](cairo_t* cr, int) { drawPadlock(cr, 55, 58, 104); });
     r.add("fish_indicator", 90, 92, [](cairo_t* cr, int) { fishIndicator(cr); });
     r.add("fish_indicator_text", 90, 92, [](cairo_t* cr, int) { fishIndicatorText(cr); });

@@ -224,18 +224,7 @@ void clockFace(cairo_t* cr, double cx, double cy, double r) {
     circle(cr, cx, cy, r * 0.08);
     setColor(cr, rgb(0xE53935));
     cairo_fill(cr);
-    // "+" badge: the Time power-up adds seconds.
-    double bx = cx + r * 0.78, by = cy + r * 0.72, br = r * 0.36;
-    auto badge = [&](cairo_t* c) { circle(c, bx, by, br); };
-    cartoonShape(cr, badge, {rgb(0x9CE86A), rgb(0x3FAF3C), kInk, r * 0.08, 0, 0, 0.3});
-    cairo_new_path(cr);
-    cairo_move_to(cr, bx - br * 0.5, by);
-    cairo_line_to(cr, bx + br * 0.5, by);
-    cairo_move_to(cr, bx, by - br * 0.5);
-    cairo_line_to(cr, bx, by + br * 0.5);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, br * 0.32);
-    cairo_stroke(cr);
+    // No "+" of its own: the power-up button lays its plus badge beside every icon.
 }
 
 void undoArrow(cairo_t* cr, double cx, double cy, double r) {
@@ -305,7 +294,7 @@ void drawPowerUpIcon(cairo_t* cr, int type, double cx, double cy, double size) {
             break;
         }
         case 1:
-            clockFace(cr, cx, cy + r * 0.08, r * 0.82);
+            clockFace(cr, cx, cy + r * 0.06, r * 0.88);
             break;
         case 2:
             undoArrow(cr, cx, cy, r);

@@ -102,16 +102,17 @@ void coinBadge(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// Tall enough for the invitation at full size in three lines.
 void shareBar(cairo_t* cr) {
-    auto pill = [](cairo_t* c) { roundRect(c, 3, 3, 114, 50, 25); };
+    auto pill = [](cairo_t* c) { roundRect(c, 3, 3, 114, 86, 32); };
     cartoonShape(cr, pill, {rgb(0x6F9BF5), rgb(0x2C5BC4), kInk, 3, 0, 0, 0.3});
 }
 
 void shareIcon(cairo_t* cr) {
-    auto tile = [](cairo_t* c) { roundRect(c, 4, 4, 62, 62, 14); };
+    auto tile = [](cairo_t* c) { roundRect(c, 4, 4, 84, 84, 18); };
     cartoonShape(cr, tile, {rgb(0x6F9BF5), rgb(0x2C5BC4), kInk, 3.5, 0.25, 3, 0.3});
     cairo_new_path(cr);
-    textPath(cr, "f", Font::Sans, 46, 38, 39);
+    textPath(cr, "f", Font::Sans, 62, 50, 51);
     setColor(cr, kWhite);
     cairo_fill(cr);
 }
@@ -148,8 +149,8 @@ void addPopupTextures(Registry& r) {
     r.add("popup_coin_bg", 100, 50, [](cairo_t* cr, int) { coinBadge(cr); });
     r.add("popup-star-base", 70, 70, [](cairo_t* cr, int) { drawStar(cr, 35, 36, 31, false); });
     r.add("popup-star", 70, 70, [](cairo_t* cr, int) { drawStar(cr, 35, 36, 31, true); });
-    r.add("Facebook", 70, 70, [](cairo_t* cr, int) { shareIcon(cr); });
-    r.add("Facebook-BK", 120, 56, [](cairo_t* cr, int) { shareBar(cr); });
+    r.add("Facebook", 92, 92, [](cairo_t* cr, int) { shareIcon(cr); });
+    r.add("Facebook-BK", 120, 92, [](cairo_t* cr, int) { shareBar(cr); });
     r.add("popup_store_special", 220, 220, [](cairo_t* cr, int) { burst(cr); });
     r.add("high_score", 240, 116, [](cairo_t* cr, int) { highScoreWord(cr); });
 

@@ -455,8 +455,8 @@ void buttonStrip(cairo_t* cr) {
 }  // namespace
 
 void addUiTextures(Registry& r) {
-    r.add("button_bg_1", 130, 130, [](cairo_t* cr, int) { creamButton(cr, 130, 130, false); });
-    r.add("button_bg_2", 130, 130, [](cairo_t* cr, int) { creamButton(cr, 130, 130, true); });
+    r.add("button_bg_1", 110, 110, [](cairo_t* cr, int) { creamButton(cr, 110, 110, false); });
+    r.add("button_bg_2", 110, 110, [](cairo_t* cr, int) { creamButton(cr, 110, 110, true); });
     r.add("blueButton", 340, 130,
           [](cairo_t* cr, int) { pillButton(cr, 340, 130, rgb(0x7FD3FF), rgb(0x1E6FD9)); });
     r.add("popup_button_bg1", 340, 120,
@@ -477,16 +477,16 @@ void addUiTextures(Registry& r) {
         Icon icon;
         int size;
     };
-    const Named icons[] = {{"Settings", gearIcon, 84},
-                           {"leaderboards_icon", trophyIcon, 84},
-                           {"moregame_icon", gridIcon, 84},
-                           {"facebook_icon", facebookIcon, 84},
-                           {"twitter_icon", birdIcon, 84},
-                           {"home_icon", houseIcon, 84},
-                           {"levels_icon", mapIcon, 84},
-                           {"retry_icon", circleArrowIcon, 84},
-                           {"next_icon", nextIcon, 84},
-                           {"back_icon", backIcon, 84},
+    const Named icons[] = {{"Settings", gearIcon, 70},
+                           {"leaderboards_icon", trophyIcon, 70},
+                           {"moregame_icon", gridIcon, 70},
+                           {"facebook_icon", facebookIcon, 70},
+                           {"twitter_icon", birdIcon, 70},
+                           {"home_icon", houseIcon, 70},
+                           {"levels_icon", mapIcon, 70},
+                           {"retry_icon", circleArrowIcon, 70},
+                           {"next_icon", nextIcon, 70},
+                           {"back_icon", backIcon, 70},
                            {"store_button_video", cameraIcon, 72},
                            {"save", floppyIcon, 80},
                            {"delete", trashIcon, 80},

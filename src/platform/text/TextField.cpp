@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/display/RenderSupport.h"
 #include "platform/text/FontRegistry.h"
@@ -45,8 +46,9 @@ std::vector<std::string> splitParagraphs(const std::string& text) {
     return out;
 }
 
-// Greedy word wrap; a word wider than the line is broken between characters.
-void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::vector<std::string>& lines) {
+// Greedy word wrap; a word wider than the line is broken (and `broke` set).
+void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::vector<std::string>& lines,
+                   bool& broke) {
     if (maxWidth < 0 || measure(f, para) <= maxWidth) {
         lines.push_back(para);
         return;
@@ -75,21 +77,36 @@ void wrapParagraph(TTF_Font* f, const std::string& para, double maxWidth, std::v
             hasCurrent = true;
             continue;
         }
-        // Break the long word; at least one character per line.
-        std::string piece;
-        for (std::size_t i = 0; i < word.size();) {
-            std::size_t n = std::min(utf8Length(static_cast<unsigned char>(word[i])), word.size() - i);
-            std::string next = piece + word.substr(i, n);
-            if (!piece.empty() && measure(f, next) > maxWidth) {
-                lines.push_back(piece);
-                piece = word.substr(i, n);
-            } else {
-                piece = std::move(next);
+        // Break the long word: after the last "/" or "?" that fits (a link reads in whole parts),
+        // else after a "." "=" "&" or "-", else between characters; at least one character per line.
+        std::string rest = word;
+        auto lastFittingBreak = [&](std::string_view marks) {
+            std::size_t cut = 0;
+            for (std::size_t i = 0; i + 1 < rest.size(); ++i)
+                if (marks.find(rest[i]) != std::string_view::npos && rest[i + 1] != '/' &&
+                    measure(f, rest.substr(0, i + 1)) <= maxWidth)
+                    cut = i + 1;
+            return cut;
+        };
+        broke = true;
+        while (measure(f, rest) > maxWidth) {
+            std::size_t cut = lastFittingBreak("/?");
+            if (cut == 0) cut = lastFittingBreak(".=&-");
+            if (cut == 0) {
+                std::size_t n = std::min(utf8Length(static_cast<unsigned char>(rest[0])), rest.size());
+                while (n < rest.size()) {
+                    std::size_t m =
+                        std::min(utf8Length(static_cast<unsigned char>(rest[n])), rest.size() - n);
+                    if (measure(f, rest.substr(0, n + m)) > maxWidth) break;
+                    n += m;
+                }
+                cut = n;
             }
-            i += n;
+            lines.push_back(rest.substr(0, cut));
+            rest.erase(0, cut);
         }
-        current = piece;
-        hasCurrent = true;
+        current = rest;
+        hasCurrent = !rest.empty();
     }
     if (hasCurrent) lines.push_back(current);
 }
@@ -253,7 +270,8 @@ TextField::Layout TextField::layoutAt(int size, double wrapWidth) const {
     TTF_Font* f = FontRegistry::main().font(_fontName, _bold, size, &synth);
     if (!f || _text.empty()) return l;
     TTF_SetFontStyle(f, synth ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    for (const std::string& para : splitParagraphs(_text)) wrapParagraph(f, para, wrapWidth, l.lines);
+    for (const std::string& para : splitParagraphs(_text))
+        wrapParagraph(f, para, wrapWidth, l.lines, l.brokeWord);
     l.lineSkip = TTF_FontLineSkip(f);
     l.fontHeight = TTF_FontHeight(f);
     for (auto& line : l.lines) {
@@ -275,7 +293,9 @@ void TextField::update() const {
         Layout l = layoutAt(size, wrapWidth);
         if (_autoScale && _autoSize == TextAutoSize::None) {
             const double availW = _boxW - 2 * GUTTER, availH = _boxH - 2 * GUTTER;
-            while (size > 4 && (l.width > availW || l.height > availH)) l = layoutAt(--size, wrapWidth);
+            // Shrinking also keeps a word whole that would otherwise be broken across lines.
+            while (size > 4 && (l.width > availW || l.height > availH || l.brokeWord))
+                l = layoutAt(--size, wrapWidth);
         }
         _layout = std::move(l);
         if (_autoSize == TextAutoSize::Horizontal || _autoSize == TextAutoSize::Both)

@@ -35,6 +35,9 @@ struct TextGlow {
     double alpha = 1;
     double blur = 3;
     double strength = 10;
+
+    // A dark rim of about two pixels: light letters that read over busy art.
+    static TextGlow outline(std::uint32_t color = 0x10213a) { return TextGlow{color, 1, 3, 10}; }
 };
 
 // Text in a box, in a registered TTF font. The box is what the field measures and is hit in;
@@ -108,6 +111,7 @@ class TextField : public DisplayObject {
         int fontHeight = 0;
         int width = 0, height = 0;
         int fontSize = 0;
+        bool brokeWord = false;  // a word wider than the line was broken
     };
     void invalidate(bool relayout);
     void update() const;

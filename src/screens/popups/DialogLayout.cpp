@@ -43,6 +43,8 @@ std::shared_ptr<StateButton> addButton(plat::Sprite& container, double panelWidt
     button->setFontName(GameConfig::MAIN_FONT);
     button->setFontSize(45);
     button->setFontColor(color);
+    // Red and green on the cream button read with an ink rim.
+    if (button->caption()) button->caption()->setGlow(plat::TextGlow::outline(0x3b2410));
     button->setMargin(10);
     button->setScale(0.7);
     button->setPosition((panelWidth - button->width()) * share, aboveBottom + 20);

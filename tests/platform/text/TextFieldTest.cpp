@@ -61,6 +61,14 @@ TEST_F(TextFieldTest, ShrinkToFitLowersTheSizeUntilTheTextFits) {
 
     t->setText("Ann");
     EXPECT_EQ(t->shownFontSize(), 20);
+
+    // A word too wide for the box is shrunk whole rather than broken, though two broken lines
+    // would fit the box's height at the full size.
+    auto word = std::make_shared<TextField>(300, 160, "IMPOSSIBRUUU!", "Toonish", 60, 0xffffff);
+    word->setAutoScale(true);
+    EXPECT_EQ(word->lineCount(), 1);
+    EXPECT_LT(word->shownFontSize(), 60);
+    EXPECT_LE(word->textBounds().width, 300 - 2 * TextField::GUTTER);
 }
 
 TEST_F(TextFieldTest, TextIsRasterisedOnlyWhenTextOrStyleChanges) {
@@ -146,4 +154,47 @@ TEST_F(TextFieldTest, UnknownFamilyFallsBackWithOneLogLine) {
     auto t2 = std::make_shared<TextField>(100, 40, "y", "NoSuchFamily", 20);
     t2->rasterised();
     EXPECT_EQ(cap.count("NoSuchFamily"), 1u);
+}
+
+TEST_F(TextFieldTest, ALongLinkBreaksAfterASlashOrQuestionMarkNotInsideAWord) {
+    const std::string link = "https://play.google.com/store/apps/details?id=com.tolvanegames.quillmere.hd";
+    struct Case {
+        std::string text;
+        double width;
+        std::string marks;  // where a line may end inside the link
+    } cases[] = {
+        {"Check out this awesome game, it's a real brain teaser! Tolvane! " + link, 460, "/?"},
+        {link, 460, "/?"},
+        // Narrower than "id=com.tolvanegames.quillmere.hd": that part breaks after a "." too.
+        {link, 260, "/?.="},
+    };
+    for (const Case& c : cases) {
+        auto t = std::make_shared<TextField>(c.width, 10, c.text, "Verdana", 24, 0x000000);
+        t->setAutoSize(TextAutoSize::Vertical);
+        const auto lines = t->lines();
+        ASSERT_GT(lines.size(), 1u) << c.width;
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
+            ASSERT_FALSE(l.empty());
+            const std::size_t at = joined.size() + l.size();
+            const bool atSpace = at < c.text.size() && c.text[at] == ' ';
+            if (i + 1 < lines.size()) {
+                // A line ends with a whole word (the space between lines is dropped) or with a part
+                // of the link up to one of its marks.
+                const bool afterMark = c.marks.find(l.back()) != std::string::npos;
+                EXPECT_TRUE(afterMark || atSpace) << "line " << i << ": \"" << l << "\" at width " << c.width;
+                EXPECT_GT(l.size(), 3u) << "a scrap alone on line " << i << ": \"" << l << "\"";
+            }
+            joined += l + (atSpace ? " " : "");
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+    // "//" stays together; a word with no mark still breaks between characters.
+    auto t = std::make_shared<TextField>(150, 10, "https://a.example/b", "Verdana", 24, 0x000000);
+    t->setAutoSize(TextAutoSize::Vertical);
+    for (const auto& l : t->lines()) EXPECT_NE(l, "https:/") << l;
+    auto word = std::make_shared<TextField>(60, 10, "Featherstonehaugh", "Verdana", 24, 0x000000);
+    word->setAutoSize(TextAutoSize::Vertical);
+    EXPECT_GT(word->lineCount(), 2);
 }

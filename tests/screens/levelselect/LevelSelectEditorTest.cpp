@@ -263,7 +263,7 @@ TEST_F(LevelSelectEditorTest, HeadlessPictureOfARefusedPath) {
     ASSERT_TRUE(app.capture("map_editor_not_saved.png"));
     // The blue alert in the middle: its header, the two lines of the reason, the cream Ok; the
     // map dimmed behind it and nothing below the map.
-    app.expectDialog({{{360, 440}, {130, 820}}, {483, 580, 622}, {530}, {{360, 710}}, {700, 200}});
+    app.expectDialog({{{360, 440}, {130, 820}}, {483, 580, 645}, {530}, {{360, 710}}, {700, 200}});
     EXPECT_LT(app.rgb({400, 1000})[1], 20);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "controls/IconButton.h"
 #include "modules/level/controller/commands/ParseWorldDataCMD.h"
 #include "modules/level/controller/events/GameEngineEvent.h"
 #include "modules/level/model/WorldModel.h"
@@ -36,10 +37,8 @@ bool isGold(std::uint32_t p) {
     return channel(p, 24) > 200 && channel(p, 16) > 140 && channel(p, 8) < 110;
 }
 
-}  // namespace
-
-TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
-    MenusHarness m;
+// The world map screen registered and the shipped level file in the world model.
+bool loadShippedMap(MenusHarness& m) {
     m.context->commandMap().execute<BootstrapLevelSelectScreen>();
     GameConfig::permanentAssetsLoaded = true;
     std::ifstream file(std::string(QM_SOURCE_DIR) + "/content/worldDatas.json");
@@ -47,10 +46,19 @@ TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
     text << file.rdbuf();
     std::string error;
     auto data = ParseWorldDataCMD::parse(text.str(), error);
-    ASSERT_NE(data, nullptr) << error;
+    EXPECT_NE(data, nullptr) << error;
+    if (!data) return false;
     auto held = m.inject<WorldModel>().worldModelData();
     held->allWorlds = data->allWorlds;
     held->levelSelect = data->levelSelect;
+    return true;
+}
+
+}  // namespace
+
+TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
+    MenusHarness m;
+    ASSERT_TRUE(loadShippedMap(m));
 
     // World 1 played through, one to three stars a level (25 of the 30 the gate asks for).
     UserModel& user = m.inject<UserModel>();
@@ -111,4 +119,103 @@ TEST(WorldMapPicture, TheWaterRunsToTheLockedGateOfTheNextWorld) {
     for (int y = 0; y < picture.height; y += 3)
         for (int x = 0; x < picture.width; x += 3) magenta += isMagenta(picture.at(x, y));
     EXPECT_EQ(magenta, 0);
+}
+
+namespace {
+
+// The shipped map, with `played` levels of world 1 finished (three stars, the first perfect)
+// and the water standing at the next one, as the map opens at start.
+struct MapAtStart {
+    MenusHarness m;
+    std::shared_ptr<LevelSelectScreenVC> map;
+
+    explicit MapAtStart(int played) {
+        if (!loadShippedMap(m)) return;
+        UserModel& user = m.inject<UserModel>();
+        for (int l = 0; l < played; ++l) {
+            user.setLevelFinished(0, l, true);
+            user.setStarCount(0, l, 3);
+            user.setLevelPerfect(0, l, l == 0);
+        }
+        user.setLastUnlocked(0, played);
+        if (played > 0) user.setLastFilled(0, played);
+        m.changeScreen(ScreenList::LEVEL_SELECT_SCREEN, ScreenTransition::CROSS_FADE);
+        map = m.screen<LevelSelectScreenVC>();
+        // The cross-fade, the first run of the water, the node's opening and the badge's blinks.
+        m.harness.advance(1000 + 12000);
+    }
+    std::vector<PipeLevelVC*> nodesOnScreen() {
+        std::vector<PipeLevelVC*> out;
+        for (auto& v : map->sortedPipeViews)
+            if (auto* l = dynamic_cast<PipeLevelVC*>(v.get())) {
+                const plat::Rectangle b = l->getBounds(&m.harness.stage());
+                if (b.bottom() > 0 && b.y < GameConfig::RESOLUTION.y) out.push_back(l);
+            }
+        return out;
+    }
+    // Pixels where both `over` and `under` draw: each is hidden in turn and the frames compared
+    // (pixels that change by themselves from one frame to the next are left out).
+    int drawnByBoth(plat::DisplayObject& over, plat::DisplayObject& under) {
+        auto draw = [&] {
+            m.harness.step(1);
+            return m.harness.frame();
+        };
+        const auto before = draw();
+        const auto all = draw();
+        over.setVisible(false);
+        const auto withoutOver = draw();
+        under.setVisible(false);
+        const auto withoutBoth = draw();
+        over.setVisible(true);
+        under.setVisible(true);
+        int both = 0;
+        for (std::size_t i = 0; i < all.rgba.size(); ++i)
+            both += before.rgba[i] == all.rgba[i] && all.rgba[i] != withoutOver.rgba[i] &&
+                    withoutOver.rgba[i] != withoutBoth.rgba[i];
+        return both;
+    }
+};
+
+}  // namespace
+
+TEST(WorldMapPicture, AtTheFirstStartTheBackButtonCoversNeitherLevelOneNorItsBadge) {
+    MapAtStart s(0);
+    ASSERT_NE(s.map, nullptr);
+    PipeLevelVC* first = nullptr;
+    for (PipeLevelVC* n : s.nodesOnScreen())
+        if (n->worldId == 0 && n->levelId == 0) first = n;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->fishIndicator(), nullptr);
+    ASSERT_TRUE(s.m.harness.capturePNG(MenusHarness::picturePath("world-map-first-start.png")));
+    // Level 1 with its badge stands wholly on the screen, and not one of its pixels (ring,
+    // number, badge) is under the back button.
+    const plat::Rectangle b = first->getBounds(&s.m.harness.stage());
+    EXPECT_LE(b.bottom(), GameConfig::RESOLUTION.y);
+    EXPECT_EQ(s.drawnByBoth(*s.map->backButton(), *first), 0);
+}
+
+TEST(WorldMapPicture, TheBottomRowShowsItsStarsAndRibbonsWhole) {
+    MapAtStart s(3);  // levels 1 to 3 played: two of them in the bottom row
+    ASSERT_NE(s.map, nullptr);
+    ASSERT_TRUE(s.m.harness.capturePNG(MenusHarness::picturePath("world-map-bottom-row.png")));
+    const double H = GameConfig::RESOLUTION.y;
+    int withStars = 0;
+    for (PipeLevelVC* n : s.nodesOnScreen()) {
+        SCOPED_TRACE(n->levelId + 1);
+        if (!n->starImage() || n->starImage()->alpha() == 0) continue;
+        ++withStars;
+        // The star row (its whole texture) and the ribbon lie inside the screen ...
+        const plat::Rectangle stars = n->starImage()->getBounds(&s.m.harness.stage());
+        EXPECT_GE(stars.y, 0);
+        EXPECT_LE(stars.bottom(), H);
+        if (auto ribbon = n->perfectImage()) {
+            const plat::Rectangle r = ribbon->getBounds(&s.m.harness.stage());
+            EXPECT_LE(r.bottom(), H);
+            // ... the ribbon hides none of the stars ...
+            EXPECT_EQ(s.drawnByBoth(*ribbon, *n->starImage()), 0);
+        }
+        // ... and the back button hides nothing of the node.
+        EXPECT_EQ(s.drawnByBoth(*s.map->backButton(), *n), 0);
+    }
+    EXPECT_EQ(withStars, 3);
 }

@@ -336,6 +336,10 @@ TEST_F(PlayMed, EveryFinishedTurnCountsAMoveAndSendsAFreshSnapshot) {
 TEST_F(PlayMed, PauseStopsTheLevelThenOpensThePausePopupInItsInLevelForm) {
     f.addLevel(0, 0);
     f.start(0, 0);
+    f.run(300);
+    auto go = f.screen().goImage();
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(go->visible()) << "the GO word falls in";
     f.bus.clear();
     top().pauseButton()->trigger();
     EXPECT_EQ(f.events({"PauseEvent", "ScreenPopupEvent"}),
@@ -344,6 +348,9 @@ TEST_F(PlayMed, PauseStopsTheLevelThenOpensThePausePopupInItsInLevelForm) {
     ASSERT_TRUE(data);
     EXPECT_FALSE(data->openedFromMainMenu);
     EXPECT_TRUE(GameConfig::isGamePaused);
+    // The opening popup does not have the GO word showing around and below it.
+    f.run(50);
+    EXPECT_FALSE(go->visible());
 }
 
 TEST_F(PlayMed, RetryFailsTheRunAndStartsTheSameLevelOnANewScreenAtOnce) {

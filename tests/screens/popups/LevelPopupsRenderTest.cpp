@@ -24,6 +24,7 @@
 #include "screens/popups/wheeloffortune/view/PopupWheelOfFortuneVC.h"
 #include "support/LevelRoadFixture.h"
 #include "support/PixelChecks.h"
+#include "support/TextSizes.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -52,7 +53,11 @@ struct Shown : LevelRoadFixture {
         run(1500);  // the elastic entry has settled
         return top<V>();
     }
-    void capture(const char* name) { ASSERT_TRUE(harness.capturePNG(LevelRoadFixture::pngPath(name))); }
+    void capture(const char* name) {
+        ASSERT_TRUE(harness.capturePNG(LevelRoadFixture::pngPath(name)));
+        for (const std::string& small : qmtest::smallTexts(harness.stage()))
+            ADD_FAILURE() << name << ": " << small;
+    }
     double share(const plat::DisplayObject& o, const px::Kind& kind) {
         return px::share(harness, px::boundsOf(harness, o), kind);
     }
@@ -97,6 +102,17 @@ TEST(LevelPopupsRender, PauseInALevelAndAsTheSettings) {
         } else {
             EXPECT_GT(f.share(*popup->homeButton(), px::cream), 0.25);
             EXPECT_GT(f.share(*popup->levelsButton(), px::cream), 0.25);
+            // The two buttons of the row stand apart, at the toggles' edges, with the panel's
+            // blue between them down their whole height.
+            const plat::Rectangle home = px::boundsOf(f.harness, *popup->homeButton());
+            const plat::Rectangle levels = px::boundsOf(f.harness, *popup->levelsButton());
+            EXPECT_LT(home.right(), levels.x);
+            EXPECT_NEAR(home.x, music.x, 1);
+            EXPECT_NEAR(levels.right(), music.right(), 1);
+            const plat::Rectangle gap{home.right() + 1, home.y + 10, levels.x - home.right() - 2,
+                                      home.height - 20};
+            ASSERT_GT(gap.width, 0);
+            EXPECT_GT(px::share(f.harness, gap, px::panelBlue), 0.9);
         }
     }
 }
@@ -114,7 +130,17 @@ TEST(LevelPopupsRender, LevelStart) {
     EXPECT_GT(f.count(*popup->title(), px::white), 200);
     EXPECT_GT(f.count(*popup->nameText(), px::white), 40);
     EXPECT_GT(f.count(*popup->scoreText(), px::white), 40);
-    EXPECT_GT(f.share(*popup->playButton(), lightBlue), 0.3);
+    EXPECT_GT(f.share(*popup->playButton(), lightBlue), 0.25);  // the rest is its heavy caption
+    // In a 405-pixel-wide window (the design shown at 405 / 720) the counts and the share line
+    // are still at least 13 pixels high: whole, not shrunk to fit.
+    const double small = 405.0 / 720;
+    ASSERT_TRUE(popup->shareText());
+    EXPECT_GE(popup->shareText()->shownFontSize() * small, 13);
+    EXPECT_EQ(popup->shareText()->lineCount(), 3);
+    for (const auto& b : popup->powerUpButtons()) {
+        EXPECT_GE(b->countText()->shownFontSize() * small, 13);
+        EXPECT_GT(f.count(*b->countText(), px::white), 20) << "a count in white";
+    }
     EXPECT_GT(f.share(*popup->portrait(), px::white), 0.15);  // the default portrait's figure
     // Two full stars and an empty one, right of the score.
     const plat::Rectangle score = px::boundsOf(f.harness, *popup->scoreText());
@@ -168,7 +194,7 @@ TEST(LevelPopupsRender, PrizeWheelAtRestAndItsResult) {
     EXPECT_GT(px::share(f.harness, {cx - 15, cy + 175, 30, 20}, wheelRed), 0.8);
     EXPECT_LT(px::share(f.harness, {cx - 15, cy - 195, 30, 20}, wheelRed), 0.1);
     EXPECT_GT(f.count(*popup->ticker(), wheelRed), 100);
-    EXPECT_GT(f.share(*popup->spinButton(), px::buttonGreen), 0.4);
+    EXPECT_GT(f.share(*popup->spinButton(), px::buttonGreen), 0.33);  // around its heavy caption
 
     popup->spinButton()->trigger();
     f.run(500 + 306 * 1000.0 / 60 + 400 + 400 + 500 + 1600);
@@ -178,6 +204,6 @@ TEST(LevelPopupsRender, PrizeWheelAtRestAndItsResult) {
     EXPECT_NEAR(result.y + result.height / 2, 640, 3);  // dropped to the middle of the popup
     EXPECT_GT(f.count(*popup->resultTitle(), px::white), 200);
     EXPECT_GT(f.count(*popup->resultName(), px::white), 100);
-    EXPECT_GT(f.share(*popup->resultButton(), px::buttonGreen), 0.4);
+    EXPECT_GT(f.share(*popup->resultButton(), px::buttonGreen), 0.33);
     EXPECT_NEAR(popup->angle(), 202.5, 1e-3);
 }

@@ -170,7 +170,7 @@ void LocalGameServices::loadLeaderboards(const std::string& leaderboardId, bool)
     GameServiceResult r;
     r.kind = Kind::LeaderboardsLoaded;
     if (LocalLeaderboardStore::isValidId(leaderboardId))
-        r.leaderboards.push_back({leaderboardId, "High score"});
+        r.leaderboards.push_back({leaderboardId, LocalLeaderboardStore::displayName(leaderboardId)});
     answer(r);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "corvex/core/CorvexConfig.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Folders.h"
@@ -23,6 +24,10 @@ bool LocalLeaderboardStore::isValidId(const std::string& id) {
     return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
     });
+}
+
+std::string LocalLeaderboardStore::displayName(const std::string& id) {
+    return id == CorvexConfig::HIGH_SCORE_LEADER_BOARD ? "High Score" : "Leaderboard";
 }
 
 std::filesystem::path LocalLeaderboardStore::fileFor(const std::string& id) {

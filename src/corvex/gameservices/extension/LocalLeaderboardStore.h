@@ -20,6 +20,9 @@ class LocalLeaderboardStore {
     // A leaderboard identifier fit for a file name: 1 to 64 letters, digits, '_' or '-'.
     static bool isValidId(const std::string& id);
     static std::filesystem::path fileFor(const std::string& id);
+    // The name a player reads for a board, as a game service's console would give it: the
+    // game's high-score board is "High Score"; any other board shows a plain "Leaderboard".
+    static std::string displayName(const std::string& id);
 
     // Best first. A file that does not read back is kept aside as "<file>.bad" and the board
     // starts empty.

@@ -12,8 +12,8 @@ double LeaderboardOverlayVC::firstRowTop() {
 LeaderboardOverlayVC::LeaderboardOverlayVC(const std::string& leaderboardId,
                                            const std::vector<LocalLeaderboardStore::Row>& rows,
                                            const std::string& ownPlayerId, std::function<void()> onClose)
-    : StandInSheetVC("Leaderboard", "High score (" + leaderboardId + ")", StandInStyle::PANEL,
-                     StandInStyle::PLAY_GAMES, std::move(onClose)) {
+    : StandInSheetVC(LocalLeaderboardStore::displayName(leaderboardId), "Play Games leaderboard",
+                     StandInStyle::PANEL, StandInStyle::PLAY_GAMES, std::move(onClose)) {
     setName("leaderboard");
     const double w = sheetWidth(), x = 30, rowW = w - 60;
     double y = contentTop() + 40;

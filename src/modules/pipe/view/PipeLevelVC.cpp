@@ -41,6 +41,7 @@ void PipeLevelVC::addLevelInfo(int world, int level) {
     levelCountTf->setHAlign(plat::HAlign::Center);
     levelCountTf->setVAlign(plat::VAlign::Center);
     levelCountTf->setAutoScale(true);
+    levelCountTf->setGlow(plat::TextGlow::outline());
     levelCountTf->setTouchable(false);
     levelCountTf->setPivot(60, 40);
     levelCountTf->setPosition(0, 0);

@@ -30,6 +30,8 @@ plat::TextFieldPtr makeLabel(const std::string& text, double y) {
     tf->setHAlign(plat::HAlign::Center);
     tf->setVAlign(plat::VAlign::Center);
     tf->setAutoScale(true);
+    // White on the pale glass and the water reads only with a dark rim.
+    tf->setGlow(plat::TextGlow::outline());
     tf->setTouchable(false);
     tf->setPosition(-60, y);
     return tf;

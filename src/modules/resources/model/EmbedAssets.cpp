@@ -7,10 +7,8 @@
 #include "platform/io/ImageCodec.h"
 #include "platform/text/FontRegistry.h"
 
-extern const unsigned char qm_font_toonish_regular[];
-extern const std::size_t qm_font_toonish_regular_size;
-extern const unsigned char qm_font_toonish_bold[];
-extern const std::size_t qm_font_toonish_bold_size;
+extern const unsigned char qm_font_toonish[];
+extern const std::size_t qm_font_toonish_size;
 extern const unsigned char qm_font_verdana_regular[];
 extern const std::size_t qm_font_verdana_regular_size;
 extern const unsigned char qm_font_verdana_bold[];
@@ -34,8 +32,9 @@ void registerFamily(const std::string& family, const unsigned char* regular, std
 }  // namespace
 
 EmbedAssets::Toonish::Toonish() {
-    registerFamily(GameConfig::MAIN_FONT, qm_font_toonish_regular, qm_font_toonish_regular_size,
-                   qm_font_toonish_bold, qm_font_toonish_bold_size);
+    // One heavy cartoon face for both weights: the chunky logo's match.
+    registerFamily(GameConfig::MAIN_FONT, qm_font_toonish, qm_font_toonish_size, qm_font_toonish,
+                   qm_font_toonish_size);
 }
 
 EmbedAssets::Verdana::Verdana() {

@@ -72,8 +72,8 @@ void LevelSelectBase::fillTileArrayHolder() {
     _tileHolder.assign(_rowCount, std::vector<PipeBaseVCPtr>(_columnCount));
 }
 
-void LevelSelectBase::addBand(const std::string& tile, const std::string& overlay, double y, int rows) {
-    const double w = GameConfig::RESOLUTION.x, h = rows * double(_tileHeight);
+void LevelSelectBase::addBand(const std::string& tile, const std::string& overlay, double y, double h) {
+    const double w = GameConfig::RESOLUTION.x;
     auto ground = std::make_shared<plat::TiledImage>(texture(tile), w, h);
     ground->setY(y);
     _scrollSprite->addChild(ground);
@@ -91,10 +91,11 @@ void LevelSelectBase::addContent(IAssetModel& assetModel) {
     fillTileArrayHolder();
 
     _scrollSprite = std::make_shared<plat::Sprite>();
-    addBand(AssetList::WORLD_3_TILE, AssetList::WORLD_3_BG, 0, world3Height);
-    addBand(AssetList::WORLD_2_TILE, AssetList::WORLD_2_BG, world3Height * double(_tileHeight), world2Height);
-    addBand(AssetList::WORLD_1_TILE, AssetList::WORLD_1_BG, (world3Height + world2Height) * double(_tileHeight),
-            world1Height);
+    const double cell = _tileHeight;
+    addBand(AssetList::WORLD_3_TILE, AssetList::WORLD_3_BG, 0, world3Height * cell);
+    addBand(AssetList::WORLD_2_TILE, AssetList::WORLD_2_BG, world3Height * cell, world2Height * cell);
+    addBand(AssetList::WORLD_1_TILE, AssetList::WORLD_1_BG, (world3Height + world2Height) * cell,
+            world1Height * cell + BOTTOM_MARGIN);
 
     std::vector<plat::TextFieldPtr> headers;
     for (const Divider& d : DIVIDERS) {

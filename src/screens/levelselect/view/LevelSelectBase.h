@@ -32,7 +32,10 @@ class LevelSelectBase : public ScreenBase {
     static constexpr int world1Height = 17;
     static constexpr int _columnCount = 6;
     static constexpr int _rowCount = world3Height + world2Height + world1Height;
-    static constexpr double CONTENT_HEIGHT = _rowCount * _tileHeight;
+    // The bottom band reaches half a cell below the path's bottom row, so that row's stars,
+    // ribbons and fish badge stand clear of the screen's lower edge and of the back button.
+    static constexpr double BOTTOM_MARGIN = 60;
+    static constexpr double CONTENT_HEIGHT = _rowCount * _tileHeight + BOTTOM_MARGIN;
 
     LevelSelectBase();
     ~LevelSelectBase() override;
@@ -84,7 +87,7 @@ class LevelSelectBase : public ScreenBase {
     plat::ImagePtr _vignette;
 
   private:
-    void addBand(const std::string& tile, const std::string& overlay, double y, int rows);
+    void addBand(const std::string& tile, const std::string& overlay, double y, double height);
     void placePiece(const LevelSelectTileDataVO& entry, const PipeBaseVCPtr& view);
 };
 

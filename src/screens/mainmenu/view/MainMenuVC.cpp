@@ -169,6 +169,8 @@ void MainMenuVC::addControls() {
     _rateText->setAutoSize(plat::TextAutoSize::Horizontal);
     _rateText->setHAlign(plat::HAlign::Center);
     _rateText->setVAlign(plat::VAlign::Center);
+    // Over the tiled grass the letters need a dark rim, whatever colour they cycle through.
+    _rateText->setGlow(plat::TextGlow::outline());
     _rateText->setAlpha(0);
     _rateText->setX((W - _rateText->width()) / 2);
     _rateText->addEventListener(plat::TouchEvent::TOUCH, this, &MainMenuVC::onRateTouch);

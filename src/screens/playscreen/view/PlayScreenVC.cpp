@@ -188,8 +188,24 @@ void PlayScreenVC::didEnterScene() {
     if (_assetModel) _assetModel->playSound("sounds/go.mp3", 0.3);
     const double below = screenHeight() + go->height();
     plat::Image* drop = go.get();
-    motion::to(*go, 1, {{"y", screenHeight() / 2}}, [drop, below] { motion::to(*drop, 0.2, {{"y", below}}); },
-               plat::ease::elasticOut);
+    _go = go;
+    // A pause opens its popup over the board: the word would show around and under it while the
+    // popup grows in, so a pause hides it for the rest of its way down.
+    auto hideWhenPaused = [drop] {
+        if (GameConfig::isGamePaused) drop->setVisible(false);
+    };
+    plat::TweenVars fall;
+    fall.set("y", screenHeight() / 2);
+    fall.ease = plat::ease::elasticOut;
+    fall.onUpdate = hideWhenPaused;
+    fall.onComplete = [drop, below, hideWhenPaused] {
+        hideWhenPaused();
+        plat::TweenVars out;
+        out.set("y", below);
+        out.onUpdate = hideWhenPaused;
+        plat::TweenEngine::main().to(drop, 0.2, std::move(out));
+    };
+    plat::TweenEngine::main().to(go.get(), 1, std::move(fall));
     BoardBaseScreen::didEnterScene();
 }
 

@@ -73,6 +73,8 @@ class PlayScreenVC : public BoardBaseScreen {
     const plat::SpritePtr& bubbleLayer() const { return _bubbleLayer; }
     const std::string& currentMood() const { return _mood; }
     PlayScreenSubMenu* subMenu() const;
+    // The GO word of the entry, while it exists.
+    plat::ImagePtr goImage() const { return _go.lock(); }
 
   private:
     void addWave();
@@ -103,6 +105,7 @@ class PlayScreenVC : public BoardBaseScreen {
     plat::TexturePtr _bubbleTexture;
 
     plat::ImagePtr _notificationText;
+    std::weak_ptr<plat::Image> _go;
     bool _isWheelWaiting = false;
     bool _isEnteredToFinishAnim = false;
     bool _isFinishDue = false;

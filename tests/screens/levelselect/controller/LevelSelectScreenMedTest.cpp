@@ -111,7 +111,8 @@ struct LevelSelectScreenMedTest : ::testing::Test {
     double scroll() { return map->scrollContainer()->verticalScrollPosition(); }
     double scrollTo(int position) {
         const double H = GameConfig::RESOLUTION.y;
-        return std::max(0.0, std::min(5880 - H, std::trunc(map->sortedPipeViews[position]->y() - 0.6 * H)));
+        return std::max(0.0, std::min(LevelSelectBase::CONTENT_HEIGHT - H,
+                                      std::trunc(map->sortedPipeViews[position]->y() - 0.6 * H)));
     }
 
     MenusHarness m;
@@ -197,7 +198,9 @@ TEST_F(LevelSelectScreenMedTest, TheChainAsATable) {
         for (std::size_t k = before; k < fillCalls().size(); ++k) EXPECT_GE(fillCalls()[k].atMs, 1000);
         EXPECT_EQ(med().stopPosition(), c.stop);
         EXPECT_EQ(withIndicator(), c.indicator);
-        EXPECT_DOUBLE_EQ(scroll(), c.scrolledTo < 0 ? 5880 - GameConfig::RESOLUTION.y : scrollTo(c.scrolledTo));
+        EXPECT_DOUBLE_EQ(scroll(), c.scrolledTo < 0
+                                       ? LevelSelectBase::CONTENT_HEIGHT - GameConfig::RESOLUTION.y
+                                       : scrollTo(c.scrolledTo));
         // Reached levels show their numbers and answer taps; the next ones stay locked.
         if (c.stop != 9) {
             EXPECT_TRUE(level(c.stop).answersTaps());

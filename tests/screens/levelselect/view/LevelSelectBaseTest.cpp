@@ -60,7 +60,8 @@ TEST_F(LevelSelectBaseTest, ContentHasThreeBandsTheDividersAndStartsAtTheBottom)
     ASSERT_EQ(content->numChildren(), 13);
     EXPECT_EQ(content->getChildAt(12).get(), map->tileLayer());
     EXPECT_DOUBLE_EQ(content->getChildAt(4)->y(), 3840);
-    EXPECT_DOUBLE_EQ(content->getChildAt(5)->height(), 2040);
+    EXPECT_DOUBLE_EQ(content->getChildAt(5)->height(),
+                     2040 + 60);  // to the map's bottom, half a cell below the path
     std::vector<std::string> headers;
     for (int i = 9; i < 12; ++i) headers.push_back(static_cast<plat::TextField&>(*content->getChildAt(i)).text());
     EXPECT_EQ(headers, (std::vector<std::string>{"WORLD 2", "WORLD 3", "SOON"}));
@@ -73,9 +74,11 @@ TEST_F(LevelSelectBaseTest, ContentHasThreeBandsTheDividersAndStartsAtTheBottom)
     plat::Rectangle h = content->getChildAt(9)->getBounds(content);
     EXPECT_NEAR(h.x + h.width / 2, 518.4, 1e-9);
     EXPECT_NEAR(h.y + h.height / 2, 3840, 1e-9);
-    // The scroller is the screen's first child and starts at the bottom of the 5,880 px map.
+    // The scroller is the screen's first child and starts at the bottom of the map: 49 rows and
+    // half a cell under the bottom row.
     EXPECT_EQ(map->getChildAt(0).get(), map->scrollContainer());
-    EXPECT_DOUBLE_EQ(map->scrollContainer()->verticalScrollPosition(), 5880 - 960);
+    EXPECT_DOUBLE_EQ(LevelSelectBase::CONTENT_HEIGHT, 5940);
+    EXPECT_DOUBLE_EQ(map->scrollContainer()->verticalScrollPosition(), 5940 - 960);
     EXPECT_TRUE(map->scrollContainer()->verticalScrollEnabled());
     EXPECT_FALSE(map->scrollContainer()->horizontalScrollEnabled());
     // The back button stands 10 px in from the bottom-left corner.
@@ -89,7 +92,7 @@ TEST_F(LevelSelectBaseTest, ForceScrollPutsThePieceAtSixtyPercentWithinTheMap) {
         int row;
         double position;
     };
-    for (Case c : {Case{0, 4920}, Case{48, 0}, Case{23, 2484}, Case{5, 4644}, Case{44, 0}}) {
+    for (Case c : {Case{0, 4980}, Case{48, 0}, Case{23, 2484}, Case{5, 4644}, Case{44, 0}}) {
         SCOPED_TRACE(c.row);
         plat::Quad piece(10, 10);
         piece.setY(LevelSelectBase::cellCentre(c.row, 0).y);

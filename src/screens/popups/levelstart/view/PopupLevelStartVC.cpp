@@ -18,6 +18,9 @@ namespace qm {
 namespace {
 
 constexpr double PANEL_WIDTH = 525;
+// Sizes that still read in a 405-pixel-wide window (the popup is then shown at 0.56).
+constexpr double COUNT_SIZE = 24;
+constexpr double SHARE_TEXT_SIZE = 24;
 constexpr double PANEL_HEIGHT = 140;
 constexpr double PORTRAIT_SIDE = 100;
 const plat::Rectangle PANEL_SLICE{23, 65, 2, 5};
@@ -126,7 +129,7 @@ double PopupLevelStartVC::addPowerUpRow(double top) {
             texture("powernode"), texture(placeholder->iconTextureName + "_Small"), placeholder,
             texture("powerup_plus"), texture("powernodeon"));
         button->setFontName(GameConfig::MAIN_FONT);
-        button->setFontSize(18);
+        button->setFontSize(COUNT_SIZE);
         button->setEnabled(false);
         button->setX(x);
         x += button->width() + 5;
@@ -158,10 +161,13 @@ void PopupLevelStartVC::addShareStripAndPlay(double top) {
     bar->setAlpha(0.5);
     bar->setPosition(icon->width() + 5, (icon->height() - bar->height()) / 2);
     strip->addChild(bar);
-    auto message = text(330, bar->height() - 6,
-                        "Get help from friends and challenge them by connecting to facebook", 20);
-    message->setPosition(bar->x() + 10, bar->y() + 3);
+    // The bar's full inner width: the line stays at its size (it must read on a small screen).
+    auto message =
+        text(336, bar->height() - 6, "Get help from friends and challenge them by connecting to facebook",
+             SHARE_TEXT_SIZE);
+    message->setPosition(bar->x() + 7, bar->y() + 3);
     strip->addChild(message);
+    _shareText = message;
     _shareArea = std::make_shared<plat::Quad>(bar->x() + 350, icon->height(), 0x000000);
     _shareArea->setAlpha(0);
     _shareArea->addEventListener(plat::TouchEvent::TOUCH, this, &PopupLevelStartVC::onShareTouch);

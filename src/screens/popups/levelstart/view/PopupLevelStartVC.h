@@ -48,6 +48,7 @@ class PopupLevelStartVC : public PopupBaseVC {
     bool isStarFull(int i) const { return _fullStars[static_cast<std::size_t>(i)] != nullptr; }
     const std::vector<std::shared_ptr<PowerUpButton>>& powerUpButtons() const { return _powerUps; }
     const std::shared_ptr<plat::Quad>& shareArea() const { return _shareArea; }
+    const std::shared_ptr<plat::TextField>& shareText() const { return _shareText; }
     const std::shared_ptr<StateButton>& playButton() const { return _play; }
     bool isLoadingPicture() const { return _request != 0; }
 
@@ -62,7 +63,7 @@ class PopupLevelStartVC : public PopupBaseVC {
     void onShareTouch(plat::Event& e);
 
     std::shared_ptr<PopupLevelStartDataVO> _data;
-    std::shared_ptr<plat::TextField> _title, _name, _score;
+    std::shared_ptr<plat::TextField> _title, _name, _score, _shareText;
     std::shared_ptr<plat::Sprite> _portraitHolder;
     std::shared_ptr<plat::Image> _portrait;
     std::shared_ptr<plat::DisplayObject> _portraitFrame;
