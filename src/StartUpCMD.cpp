@@ -22,6 +22,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/io/Folders.h"
 #include "screens/transitions/ScreenTransition.h"
+#include "utils/MeasureScene.h"
 
 namespace qm {
 
@@ -69,6 +70,9 @@ void StartUpCMD::execute() {
     // Synchronous: the save is applied before the assets can finish loading.
     DbEvent load(DbEvent::LOAD_GAME);
     dispatch(load);
+
+    // A measuring run (scripts/measure -o) goes on to the screen it names.
+    MeasureScene::startIfAsked(context());
 
     APIManager::instance().init();
 }
