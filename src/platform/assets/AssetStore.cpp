@@ -139,7 +139,8 @@ void AssetStore::decode(const fs::path& description, Decoded& out) {
     Bytes bytes;
     if (!FileIO::readFile(description, bytes, out.error)) return;
     if (!AtlasFile::parse(std::string(bytes.begin(), bytes.end()), out.atlas, out.error, &out.warnings)) return;
-    out.surface = ImageCodec::loadSurfaceFile(description.parent_path() / out.atlas.image, out.error);
+    out.surface = ImageCodec::loadSurfaceFile(description.parent_path() / out.atlas.image, out.error,
+                                              TexturePage::pixelFormat());
 }
 
 void AssetStore::addAtlas(const fs::path& description, Decoded& decoded) {
@@ -155,7 +156,7 @@ void AssetStore::addAtlas(const fs::path& description, Decoded& decoded) {
     const fs::path imagePath = description.parent_path() / atlas.image;
     page->setReleasePixelsAfterUpload(true, [imagePath]() -> SDL_Surface* {
         std::string error;
-        SDL_Surface* s = ImageCodec::loadSurfaceFile(imagePath, error);
+        SDL_Surface* s = ImageCodec::loadSurfaceFile(imagePath, error, TexturePage::pixelFormat());
         if (!s) Log::line("AssetStore: cannot decode " + imagePath.string() + " again: " + error);
         return s;
     });

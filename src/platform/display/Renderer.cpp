@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/display/Stage.h"
@@ -370,6 +371,20 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
                 setTexCoords(v, *page, src);
             }
     }
+    if (_software && upright && page != white && a < 255 && sdlBlend(blendMode(), false) == SDL_BLENDMODE_BLEND &&
+        drawnAsRectangle(v) &&
+        colors[0] == 0xffffff) {
+        const SoftwareBlit blit = softwareBlitOf(v, page->width(), page->height());
+        if (!blit.scaled())
+            if (TexturePage* copy = alphaCopy(page, blit.source, a)) {
+                page = copy;
+                src = {0, 0, double(blit.source.w), double(blit.source.h)};
+                texture = page->textureFor(_renderer);
+                if (!texture) return;
+                setTexCoords(v, *page, src);
+                for (int i = 0; i < 4; ++i) v[i].color.a = 255;
+            }
+    }
     // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
     // clipped, stretched rectangle to whole texels, which loses small sources altogether.
     if (upright && (area.x < c.x || area.y < c.y || area.right() > c.right() || area.bottom() > c.bottom())) {
@@ -403,6 +418,17 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
 }
 
 void Renderer::batch(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
+    if (_software && blend == SDL_BLENDMODE_NONE && drawnAsRectangle(v) && texture == whitePage()->textureFor(_renderer)) {
+        // An opaque flat rectangle: SDL would stretch the white texel over it through its
+        // slowest (scaling, colour-modulating) blitter; a fill gives the same pixels.
+        flush();
+        const SDL_Rect fill = softwareBlitOf(v, 1, 1).dest;
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, v[0].color.r, v[0].color.g, v[0].color.b, 255);
+        SDL_RenderFillRect(_renderer, &fill);
+        ++_stats.drawCalls;
+        return;
+    }
     if (!_vertices.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
     _batchTexture = texture;
     _batchBlend = blend;
@@ -444,7 +470,7 @@ TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, in
     if (TexturePage* kept = keptCopy(key)) return kept;
     const bool swap = turn & 1, mirrorX = turn & 2, mirrorY = turn & 4;
     const int w = swap ? sh : sw, h = swap ? sw : sh;
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
     if (!to) return nullptr;
     SDL_LockSurface(from);
     for (int y = 0; y < h; ++y) {
@@ -468,7 +494,7 @@ TexturePage* Renderer::scaledCopy(TexturePage* page, const SDL_Rect& source, int
     TurnKey key{page->version(), source.x, source.y, source.w, source.h, -1, w, h};
     if (TexturePage* kept = keptCopy(key)) return kept;
     if (std::size_t(w) * h * 4 > kCopyBudget / 4) return nullptr;
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
     if (!to) return nullptr;
     // As SDL's software renderer scales a blended texture (linear filtering, as textures are
     // made): stretched into a picture of the drawn size, which is then blitted.
@@ -477,6 +503,28 @@ TexturePage* Renderer::scaledCopy(TexturePage* page, const SDL_Rect& source, int
         SDL_FreeSurface(to);
         return nullptr;
     }
+    return keepCopy(key, to, page->name());
+}
+
+TexturePage* Renderer::alphaCopy(TexturePage* page, const SDL_Rect& source, Uint8 alpha) {
+    SDL_Surface* from = page->surface();
+    if (!from || source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 || source.x + source.w > from->w ||
+        source.y + source.h > from->h)
+        return nullptr;
+    TurnKey key{page->version(), source.x, source.y, source.w, source.h, -2, alpha, 0};
+    if (TexturePage* kept = keptCopy(key)) return kept;
+    if (std::size_t(source.w) * source.h * 4 > kCopyBudget / 4) return nullptr;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, from->format->format);
+    if (!to) return nullptr;
+    SDL_LockSurface(from);
+    for (int y = 0; y < source.h; ++y) {
+        const auto* in = static_cast<const Uint8*>(from->pixels) + (source.y + y) * from->pitch + source.x * 4;
+        auto* out = static_cast<Uint8*>(to->pixels) + y * to->pitch;
+        std::memcpy(out, in, std::size_t(source.w) * 4);
+        // Alpha is the fourth byte in every format pages use; SDL modulates it so.
+        for (int x = 0; x < source.w; ++x) out[x * 4 + 3] = static_cast<Uint8>(out[x * 4 + 3] * alpha / 255);
+    }
+    SDL_UnlockSurface(from);
     return keepCopy(key, to, page->name());
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_set>
 
@@ -24,7 +25,16 @@ std::uint64_t nextVersion() {
 
 std::uint64_t g_pixelGeneration = 0;
 SDL_Renderer* g_mainRenderer = nullptr;
+std::atomic<std::uint32_t> g_pixelFormat{SDL_PIXELFORMAT_RGBA32};
 }  // namespace
+
+void TexturePage::setPixelFormat(std::uint32_t sdlFormat) {
+    g_pixelFormat = sdlFormat;
+}
+
+std::uint32_t TexturePage::pixelFormat() {
+    return g_pixelFormat;
+}
 
 void TexturePage::setMainRenderer(SDL_Renderer* renderer) {
     g_mainRenderer = renderer;
@@ -44,12 +54,13 @@ std::uint64_t TexturePage::pixelGeneration() {
 
 TexturePage::TexturePage(SDL_Surface* surface, std::string name)
     : _name(std::move(name)), _version(nextVersion()) {
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    const std::uint32_t format = pixelFormat();
+    if (surface && surface->format->format != format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
         SDL_FreeSurface(surface);
         surface = converted;
     }
-    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
     _surface = surface;
     _width = surface ? surface->w : 0;
     _height = surface ? surface->h : 0;
@@ -65,11 +76,12 @@ std::uint32_t TexturePage::pixelRGBA(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return 0;
     SDL_LockSurface(_surface);
     const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
-    const std::uint8_t* p = row + x * 4;
-    std::uint32_t v =
-        (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    Uint32 pixel;
+    std::memcpy(&pixel, row + x * 4, 4);
     SDL_UnlockSurface(_surface);
-    return v;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, _surface->format, &r, &g, &b, &a);
+    return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
 }
 
 SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
@@ -83,9 +95,14 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
         // Pixels freed after an upload, wanted again: from now on they stay.
         Log::line("TexturePage " + _name + ": pixels decoded again for another renderer");
         if (SDL_Surface* s = _reload()) {
-            if (s->w == _width && s->h == _height && s->format->format == SDL_PIXELFORMAT_RGBA32)
+            if (s->format->format != pixelFormat()) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, pixelFormat(), 0);
+                SDL_FreeSurface(s);
+                s = converted;
+            }
+            if (s && s->w == _width && s->h == _height)
                 _surface = s;
-            else
+            else if (s)
                 SDL_FreeSurface(s);
         }
         _releaseAfterUpload = false;
@@ -126,7 +143,7 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* TexturePage::sharedSoftwareTexture(SDL_Renderer* renderer) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, _width, _height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, _surface->format->format, SDL_TEXTUREACCESS_STREAMING, _width, _height);
     if (!t) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
@@ -143,8 +160,9 @@ SDL_Texture* TexturePage::sharedSoftwareTexture(SDL_Renderer* renderer) {
         same = same && std::memcmp(static_cast<const Uint8*>(pixels) + std::size_t(y) * pitch,
                                    static_cast<const Uint8*>(_surface->pixels) + std::size_t(y) * _surface->pitch,
                                    std::size_t(_width) * 4) == 0;
-    SDL_Surface* alias =
-        same ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, pitch, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_Surface* alias = same ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, pitch,
+                                                                   _surface->format->format)
+                              : nullptr;
     if (!alias) {
         SDL_DestroyTexture(t);
         return nullptr;
@@ -158,7 +176,7 @@ void TexturePage::unshare(Copy& copy) {
     if (!copy.shared) return;
     copy.shared = false;
     if (!_surface) return;
-    SDL_Surface* own = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(_surface, _surface->format->format, 0);
     SDL_FreeSurface(_surface);
     _surface = own;
     if (!own) {
@@ -264,7 +282,7 @@ std::shared_ptr<Texture> Texture::fromPage(std::shared_ptr<TexturePage> page, st
 
 std::shared_ptr<Texture> Texture::solid(int width, int height, std::uint32_t rgba, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+                                                    TexturePage::pixelFormat());
     if (s) {
         SDL_FillRect(s, nullptr,
                      SDL_MapRGBA(s->format, (rgba >> 24) & 0xff, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff,

@@ -16,11 +16,20 @@ struct SDL_Renderer;
 namespace plat {
 
 // One image in memory (an atlas page, a decoded picture, a rasterised text, a render target).
-// Pixels live in an SDL surface (RGBA, straight alpha); the GPU copy is made on first draw for
-// the renderer in use, so pages can be loaded, and tested, without any window.
+// Pixels live in an SDL surface (straight alpha, in the pages' pixel format); the GPU copy is
+// made on first draw for the renderer in use, so pages can be loaded, and tested, without any
+// window.
 class TexturePage {
   public:
-    // Takes ownership of `surface` (converted to RGBA32 if needed). nullptr gives a 1x1 page.
+    // The 32-bit format every page keeps its pixels in: RGBA32 unless the application draws with
+    // SDL's software renderer into a window of another channel order, whose blitter then copies
+    // and blends pages of the window's own order far faster than converting each pixel. Alpha is
+    // the fourth byte in both. Set before pages are made; safe to read from any thread.
+    static void setPixelFormat(std::uint32_t sdlFormat);
+    static std::uint32_t pixelFormat();
+
+    // Takes ownership of `surface` (converted to the pixel format if needed). nullptr gives a 1x1
+    // page.
     explicit TexturePage(SDL_Surface* surface, std::string name = {});
     ~TexturePage();
     TexturePage(const TexturePage&) = delete;

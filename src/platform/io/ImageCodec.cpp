@@ -197,11 +197,21 @@ TexturePtr ImageCodec::loadTextureFile(const std::filesystem::path& path, std::s
     return Texture::fromPage(std::make_shared<TexturePage>(s, name), name);
 }
 
-SDL_Surface* ImageCodec::loadSurfaceFile(const std::filesystem::path& path, std::string& error) {
+SDL_Surface* ImageCodec::loadSurfaceFile(const std::filesystem::path& path, std::string& error,
+                                         std::uint32_t format) {
     Bytes bytes;
     if (!FileIO::readFile(path, bytes, error)) return nullptr;
     SDL_Surface* s = decode(bytes.data(), bytes.size(), error);
-    if (!s) error = path.string() + ": " + error;
+    if (!s) {
+        error = path.string() + ": " + error;
+        return nullptr;
+    }
+    if (format && s->format->format != format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+        SDL_FreeSurface(s);
+        if (!converted) error = path.string() + ": " + SDL_GetError();
+        s = converted;
+    }
     return s;
 }
 
