@@ -551,6 +551,7 @@ void Application::handleEvent(const SDL_Event& e) {
 
 void Application::renderFrame(bool full) {
     if (!isRunning()) return;
+    if (_renderer->isSoftware()) _renderer->setTarget(_headless ? _surface : SDL_GetWindowSurface(_window));
     _renderer->beginFrame(_stage->color(), full || _redrawRequested);
     _renderer->renderStage(*_stage, _viewport);
     _overlay.render(*_renderer);

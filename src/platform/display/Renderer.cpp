@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/display/SoftBlit.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 
@@ -188,10 +189,10 @@ void Renderer::replay(const SDL_Rect* area) {
             v[1].position = {r, t};
             v[2].position = {r, b};
             v[3].position = {l, b};
-            batch(texture, static_cast<SDL_BlendMode>(d.key.blend), v);
+            batch(d.key.page, texture, static_cast<SDL_BlendMode>(d.key.blend), v);
             continue;
         }
-        batch(texture, static_cast<SDL_BlendMode>(d.key.blend), d.key.v);
+        batch(d.key.page, texture, static_cast<SDL_BlendMode>(d.key.blend), d.key.v);
     }
 }
 
@@ -414,10 +415,28 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     _batchPage = page;
     if (_retained) record(page, blend, v);
     if (!_immediate) return;
-    batch(texture, blend, v);
+    batch(page, texture, blend, v);
 }
 
-void Renderer::batch(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
+void Renderer::batch(TexturePage* page, SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
+    if (_target && page != whitePage() && (blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND) &&
+        drawnAsRectangle(v) && v[0].color.r == 255 && v[0].color.g == 255 && v[0].color.b == 255 &&
+        v[0].color.a == 255 && SoftBlit::suits(page->surface(), _target)) {
+        const SoftwareBlit b = softwareBlitOf(v, page->width(), page->height());
+        if (!b.scaled()) {
+            // An upright picture at its own size: blitted here, several pixels at a time, once
+            // what SDL has queued is drawn.
+            flush();
+            SDL_RenderFlush(_renderer);
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(_renderer, &clip);
+            const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+            SoftBlit::blit(page->surface(), b.source, _target, b.dest, clipped ? &clip : nullptr,
+                           blend == SDL_BLENDMODE_BLEND);
+            ++_stats.drawCalls;
+            return;
+        }
+    }
     if (_software && blend == SDL_BLENDMODE_NONE && drawnAsRectangle(v) && texture == whitePage()->textureFor(_renderer)) {
         // An opaque flat rectangle: SDL would stretch the white texel over it through its
         // slowest (scaling, colour-modulating) blitter; a fill gives the same pixels.
