@@ -433,7 +433,7 @@ void Renderer::batch(TexturePage* page, SDL_Texture* texture, SDL_BlendMode blen
             const bool clipped = SDL_RenderIsClipEnabled(_renderer);
             SoftBlit::blit(page->surface(), b.source, _target, b.dest, clipped ? &clip : nullptr,
                            blend == SDL_BLENDMODE_BLEND);
-            ++_stats.drawCalls;
+            ++_stats.blits;
             return;
         }
     }

@@ -23,6 +23,7 @@ class Renderer : public RenderSupport {
   public:
     struct Stats {
         int drawCalls = 0;  // SDL_RenderGeometry calls
+        int blits = 0;      // upright pictures blitted by the renderer itself
         int quads = 0;      // quads sent
         int culled = 0;     // quads skipped as unseen
     };
