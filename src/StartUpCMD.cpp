@@ -53,6 +53,19 @@ void StartUpCMD::execute() {
     AssetList assetList;
 
     screens.manager->setDisplay(context().contextView());
+    // Pages of pictures only some screens show are decoded for the screen coming in and freed
+    // once no shown screen holds any of their pictures.
+    AssetModel* assets = &inject<AssetModel>();
+    plat::LifeGuard assetsLife(assets);
+    screens.manager->setAssetHooks(
+        [assets, assetsLife] {
+            plat::AssetStore* store = assetsLife.alive() ? assets->assetManager(AssetManagerList::PERMANENT) : nullptr;
+            return !store || !store->decoding();
+        },
+        [assets, assetsLife] {
+            if (!assetsLife.alive()) return;
+            if (plat::AssetStore* store = assets->assetManager(AssetManagerList::PERMANENT)) store->releaseUnusedGroups();
+        });
 
     ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
                                ScreenTransition::INSTANT);

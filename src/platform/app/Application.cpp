@@ -1,6 +1,9 @@
 #include "platform/app/Application.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -126,6 +129,12 @@ Application::~Application() {
 
 bool Application::init(const AppOptions& options) {
     if (isRunning()) return true;
+#ifdef __GLIBC__
+    // Pictures come and go in blocks of megabytes, decoded on worker threads and freed on this
+    // one: each goes to the system and back on its own, instead of glibc raising its threshold
+    // after the first and keeping every later one in its heaps once freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     _options = options;
     _headless = options.headless.value_or(headlessFromEnvironment());
     _exitRequested = false;

@@ -30,6 +30,8 @@ Uint8 channel(std::uint32_t rgb, int shift) {
 
 // Turned and scaled copies together (software renderer).
 constexpr std::size_t kCopyBudget = 24u << 20;
+// Translucent pictures at least this many pixels are drawn from copies with their alpha in.
+constexpr int kAlphaCopyArea = 256 * 256;
 
 // A hundredth of a pixel on keeps float error from picking the texel before when the software
 // path truncates these back to pixels; SDL refuses coordinates past 1.
@@ -375,8 +377,10 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     if (_software && upright && page != white && a < 255 && sdlBlend(blendMode(), false) == SDL_BLENDMODE_BLEND &&
         drawnAsRectangle(v) &&
         colors[0] == 0xffffff) {
+        // Large ones only: a small picture fading costs little either way, and a copy for each
+        // of its alphas would crowd out the copies that last.
         const SoftwareBlit blit = softwareBlitOf(v, page->width(), page->height());
-        if (!blit.scaled())
+        if (!blit.scaled() && blit.source.w * blit.source.h >= kAlphaCopyArea)
             if (TexturePage* copy = alphaCopy(page, blit.source, a)) {
                 page = copy;
                 src = {0, 0, double(blit.source.w), double(blit.source.h)};

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/LoopWake.h"
+#include "platform/io/WorkerPool.h"
 
 namespace plat {
 
@@ -67,12 +72,108 @@ TexturePage::TexturePage(SDL_Surface* surface, std::string name)
     livePages().insert(this);
 }
 
+struct TexturePage::Pending {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    SDL_Surface* surface = nullptr;
+    ~Pending() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+namespace {
+std::atomic<std::uint64_t> g_decodedUnasked{0};
+}  // namespace
+
+TexturePage::TexturePage(int width, int height, std::string name, Loader load)
+    : _load(std::move(load)), _width(width), _height(height), _name(std::move(name)), _version(nextVersion()) {
+    livePages().insert(this);
+}
+
+std::uint64_t TexturePage::decodedUnasked() {
+    return g_decodedUnasked;
+}
+
+SDL_Surface* TexturePage::surface() const {
+    ensurePixels();
+    return _surface;
+}
+
+void TexturePage::ensurePixels() const {
+    if (_surface || !_load || _released) return;
+    SDL_Surface* s = nullptr;
+    if (_pending) {
+        std::unique_lock<std::mutex> lock(_pending->mutex);
+        _pending->cv.wait(lock, [this] { return _pending->done; });
+        s = std::exchange(_pending->surface, nullptr);
+    } else {
+        ++g_decodedUnasked;
+        Log::line("TexturePage " + _name + ": decoded when first drawn, not ahead");
+        s = _load();
+    }
+    _pending.reset();
+    if (s && s->format->format != pixelFormat()) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, pixelFormat(), 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
+    if (s && (s->w != _width || s->h != _height)) {
+        Log::line("TexturePage " + _name + ": decoded at another size than described; it draws as nothing");
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, _width), std::max(1, _height), 32, pixelFormat());
+    _surface = s;
+}
+
+void TexturePage::prefetch() {
+    if (_surface || !_load || _released || _pending) return;
+    auto pending = std::make_shared<Pending>();
+    _pending = pending;
+    Loader load = _load;
+    WorkerPool::shared().post([pending, load] {
+        SDL_Surface* s = load();
+        {
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            pending->surface = s;
+            pending->done = true;
+        }
+        pending->cv.notify_all();
+        wakeFrameLoop();
+    });
+}
+
+bool TexturePage::decoding() const {
+    if (!_pending) return false;
+    std::lock_guard<std::mutex> lock(_pending->mutex);
+    return !_pending->done;
+}
+
+void TexturePage::evict() {
+    if (!_load || _released) return;
+    if (_pending) {
+        // Whatever is decoding goes with it.
+        std::unique_lock<std::mutex> lock(_pending->mutex);
+        _pending->cv.wait(lock, [this] { return _pending->done; });
+        lock.unlock();
+        _pending.reset();
+    }
+    if (!_surface && _copies.empty()) return;
+    // A surface over a shared texture's pixels goes first (it never frees them).
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    for (auto& c : _copies) SDL_DestroyTexture(c.texture);
+    _copies.clear();
+}
+
 TexturePage::~TexturePage() {
     release();
     livePages().erase(this);
 }
 
 std::uint32_t TexturePage::pixelRGBA(int x, int y) const {
+    ensurePixels();
     if (!_surface || x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return 0;
     SDL_LockSurface(_surface);
     const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
@@ -86,6 +187,7 @@ std::uint32_t TexturePage::pixelRGBA(int x, int y) const {
 
 SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     if (_released || !renderer) return nullptr;
+    ensurePixels();
     auto it =
         std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
     if (it != _copies.end() && !it->stale) return it->texture;
@@ -217,6 +319,7 @@ void TexturePage::updatePixels(int x, int y, int w, int h) {
 
 bool TexturePage::isOpaque() {
     if (_opaque) return *_opaque;
+    ensurePixels();
     bool opaque = _surface != nullptr;
     if (_surface) {
         SDL_LockSurface(_surface);

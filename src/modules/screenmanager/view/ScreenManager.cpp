@@ -5,6 +5,7 @@
 #include "GameConfig.h"
 #include "platform/app/Application.h"
 #include "platform/app/ResizeEvent.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
@@ -118,6 +119,7 @@ void ScreenManager::show(ScreenBasePtr screen, int time, const std::string& tran
 
 void ScreenManager::dropPendingScreen(const ScreenBasePtr& screen) {
     screen->removeEventListener(ScreenBase::ON_CONTENT_READY, this, &ScreenManager::onContentReady);
+    if (_waitingForAssets == screen) _waitingForAssets.reset();
     _hasWaitingTransition = false;
     screen->didExitScene();
     if (screen->parent() == _baseLayer.get()) _baseLayer->removeChild(screen.get());
@@ -132,6 +134,29 @@ void ScreenManager::onContentReady(plat::Event& e) {
         _hasWaitingTransition = true;
         return;
     }
+    startWhenAssetsReady(60);
+}
+
+void ScreenManager::setAssetHooks(std::function<bool()> ready, std::function<void()> shown) {
+    _assetsReady = std::move(ready);
+    _screenShown = std::move(shown);
+}
+
+void ScreenManager::startWhenAssetsReady(int framesLeft) {
+    if (framesLeft > 0 && _assetsReady && !_assetsReady()) {
+        // A frame later: what is decoding goes on meanwhile, on worker threads.
+        _waitingForAssets = _currentScreen;
+        plat::LifeGuard life(this);
+        plat::Clock::main().callLater(
+            0,
+            [this, life, framesLeft, screen = std::weak_ptr<ScreenBase>(_currentScreen)] {
+                if (!life.alive() || screen.lock() != _currentScreen || _waitingForAssets != _currentScreen) return;
+                startWhenAssetsReady(framesLeft - 1);
+            },
+            this);
+        return;
+    }
+    _waitingForAssets.reset();
     startScreenTransition();
 }
 
@@ -156,7 +181,15 @@ void ScreenManager::onScreenTransitionComplete() {
     --_transitionCount;
     if (_transitionCount == 0 && _hasWaitingTransition) {
         _hasWaitingTransition = false;
-        startScreenTransition();
+        startWhenAssetsReady(60);
+        return;
+    }
+    if (_transitionCount == 0 && _screenShown) {
+        // After the leaving screen's own clean-up, at the frame's end.
+        plat::LifeGuard life(this);
+        plat::Clock::main().callAtFrameEnd([this, life] {
+            if (life.alive() && _transitionCount == 0 && _screenShown) _screenShown();
+        });
     }
 }
 
