@@ -30,8 +30,6 @@ Uint8 channel(std::uint32_t rgb, int shift) {
 
 // Turned and scaled copies together (software renderer).
 constexpr std::size_t kCopyBudget = 24u << 20;
-// Translucent pictures at least this many pixels are drawn from copies with their alpha in.
-constexpr int kAlphaCopyArea = 256 * 256;
 
 // A hundredth of a pixel on keeps float error from picking the texel before when the software
 // path truncates these back to pixels; SDL refuses coordinates past 1.
@@ -374,22 +372,6 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
                 setTexCoords(v, *page, src);
             }
     }
-    if (_software && upright && page != white && a < 255 && sdlBlend(blendMode(), false) == SDL_BLENDMODE_BLEND &&
-        drawnAsRectangle(v) &&
-        colors[0] == 0xffffff) {
-        // Large ones only: a small picture fading costs little either way, and a copy for each
-        // of its alphas would crowd out the copies that last.
-        const SoftwareBlit blit = softwareBlitOf(v, page->width(), page->height());
-        if (!blit.scaled() && blit.source.w * blit.source.h >= kAlphaCopyArea)
-            if (TexturePage* copy = alphaCopy(page, blit.source, a)) {
-                page = copy;
-                src = {0, 0, double(blit.source.w), double(blit.source.h)};
-                texture = page->textureFor(_renderer);
-                if (!texture) return;
-                setTexCoords(v, *page, src);
-                for (int i = 0; i < 4; ++i) v[i].color.a = 255;
-            }
-    }
     // An upright quad is cut to the clip here: SDL's software blitter rounds the source of a
     // clipped, stretched rectangle to whole texels, which loses small sources altogether.
     if (upright && (area.x < c.x || area.y < c.y || area.right() > c.right() || area.bottom() > c.bottom())) {
@@ -425,18 +407,18 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
 void Renderer::batch(TexturePage* page, SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
     if (_target && page != whitePage() && (blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND) &&
         drawnAsRectangle(v) && v[0].color.r == 255 && v[0].color.g == 255 && v[0].color.b == 255 &&
-        v[0].color.a == 255 && SoftBlit::suits(page->surface(), _target)) {
+        (v[0].color.a == 255 || blend == SDL_BLENDMODE_BLEND) && SoftBlit::suits(page->surface(), _target)) {
         const SoftwareBlit b = softwareBlitOf(v, page->width(), page->height());
         if (!b.scaled()) {
-            // An upright picture at its own size: blitted here, several pixels at a time, once
-            // what SDL has queued is drawn.
+            // An upright picture at its own size, faded or not: blitted here, several pixels at
+            // a time, once what SDL has queued is drawn.
             flush();
             SDL_RenderFlush(_renderer);
             SDL_Rect clip;
             SDL_RenderGetClipRect(_renderer, &clip);
             const bool clipped = SDL_RenderIsClipEnabled(_renderer);
             SoftBlit::blit(page->surface(), b.source, _target, b.dest, clipped ? &clip : nullptr,
-                           blend == SDL_BLENDMODE_BLEND);
+                           blend == SDL_BLENDMODE_BLEND, v[0].color.a);
             ++_stats.blits;
             return;
         }
@@ -526,28 +508,6 @@ TexturePage* Renderer::scaledCopy(TexturePage* page, const SDL_Rect& source, int
         SDL_FreeSurface(to);
         return nullptr;
     }
-    return keepCopy(key, to, page->name());
-}
-
-TexturePage* Renderer::alphaCopy(TexturePage* page, const SDL_Rect& source, Uint8 alpha) {
-    SDL_Surface* from = page->surface();
-    if (!from || source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 || source.x + source.w > from->w ||
-        source.y + source.h > from->h)
-        return nullptr;
-    TurnKey key{page->version(), source.x, source.y, source.w, source.h, -2, alpha, 0};
-    if (TexturePage* kept = keptCopy(key)) return kept;
-    if (std::size_t(source.w) * source.h * 4 > kCopyBudget / 4) return nullptr;
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, from->format->format);
-    if (!to) return nullptr;
-    SDL_LockSurface(from);
-    for (int y = 0; y < source.h; ++y) {
-        const auto* in = static_cast<const Uint8*>(from->pixels) + (source.y + y) * from->pitch + source.x * 4;
-        auto* out = static_cast<Uint8*>(to->pixels) + y * to->pitch;
-        std::memcpy(out, in, std::size_t(source.w) * 4);
-        // Alpha is the fourth byte in every format pages use; SDL modulates it so.
-        for (int x = 0; x < source.w; ++x) out[x * 4 + 3] = static_cast<Uint8>(out[x * 4 + 3] * alpha / 255);
-    }
-    SDL_UnlockSurface(from);
     return keepCopy(key, to, page->name());
 }
 

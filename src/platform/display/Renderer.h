@@ -83,9 +83,8 @@ class Renderer : public RenderSupport {
     struct TurnKey {
         std::uint64_t version;
         int x, y, w, h;
-        int turn;  // bit 0: swap axes, bit 1: mirror x, bit 2: mirror y (after swapping); -1: scaled;
-                   // -2: alpha multiplied in
-        int dw = 0, dh = 0;  // a scaled copy's size; an alpha copy's alpha in dw
+        int turn;  // bit 0: swap axes, bit 1: mirror x, bit 2: mirror y (after swapping); -1: scaled
+        int dw = 0, dh = 0;  // a scaled copy's size
         bool operator==(const TurnKey&) const = default;
     };
     struct TurnKeyHash {
@@ -99,10 +98,6 @@ class Renderer : public RenderSupport {
     // Software only: a region scaled once to the size it is drawn at, so it is blitted pixel
     // for pixel (as fast as an unscaled picture, and a clip cuts it without moving its texels).
     TexturePage* scaledCopy(TexturePage* page, const SDL_Rect& source, int w, int h);
-    // Software only: a region with a constant alpha multiplied into its pixels' own (as SDL
-    // modulates it), so it is blended by SDL's fast per-pixel blitter instead of its far slower
-    // modulating one.
-    TexturePage* alphaCopy(TexturePage* page, const SDL_Rect& source, Uint8 alpha);
     // The copies of turned and scaled regions, within one budget, the least recently used going.
     TexturePage* keptCopy(const TurnKey& key);
     TexturePage* keepCopy(const TurnKey& key, SDL_Surface* pixels, const std::string& name);

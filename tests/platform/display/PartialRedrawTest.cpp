@@ -152,7 +152,7 @@ TEST_F(PartialApp, TranslucentPicturesAndOpaqueFlatQuadsBlendAsTheyShouldAndStay
     floor->setPosition(150, 20);
     auto veil = app.stage().addChild(std::make_shared<Image>(Texture::solid(200, 200, 0xff000080)));
     veil->setAlpha(0.3);
-    veil->setScale(1.3);  // a drawn-size copy with the alpha multiplied in
+    veil->setScale(1.3);  // drawn from a copy at its size, faded as it is blitted
     auto mover = app.stage().addChild(std::make_shared<Quad>(10, 10, 0x00ff00));
     step();
     // Red at a half of 0.3 over the flat blue: 15 % red.

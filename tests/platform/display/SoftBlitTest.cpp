@@ -66,6 +66,25 @@ TEST(SoftBlitTest, BlendsAndCopiesExactlyAsSDLDoesIncludingClips) {
     }
 }
 
+TEST(SoftBlitTest, FadedPicturesBlendExactlyAsSDLModulatesThem) {
+    for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888)})
+        for (Uint8 alpha : {Uint8(0), Uint8(1), Uint8(77), Uint8(128), Uint8(254)}) {
+            SCOPED_TRACE(::testing::Message() << SDL_GetPixelFormatName(format) << " alpha " << int(alpha));
+            SDL_Surface* src = noise(41, 17, format, 3);
+            SDL_Surface* ours = noise(50, 30, format, 4);
+            SDL_Surface* theirs = noise(50, 30, format, 4);
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceAlphaMod(src, alpha);
+            SDL_Rect source{0, 0, 41, 17}, dest{3, 6, 41, 17};
+            ASSERT_EQ(SDL_BlitSurface(src, &source, theirs, &dest), 0);
+            SoftBlit::blit(src, SDL_Rect{0, 0, 41, 17}, ours, SDL_Rect{3, 6, 41, 17}, nullptr, true, alpha);
+            EXPECT_TRUE(samePixels(ours, theirs));
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(theirs);
+        }
+}
+
 TEST(SoftBlitTest, OnlyPagesOfTheTargetsChannelOrderWithAlphaOnTop) {
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* xrgb = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGB888);
