@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,7 @@ std::shared_ptr<WorldModelDataVO> shippedLevels() {
 
 struct Playthrough : ::testing::Test {
     void start() {
+        if (!unaskedAtStart) unaskedAtStart = plat::TexturePage::decodedUnasked();
         GameLaunch::Options options;
         options.storage = storage.path();
         game = std::make_unique<GameLaunch>(options);
@@ -63,6 +65,10 @@ struct Playthrough : ::testing::Test {
         finger = std::make_unique<Finger>(*game->harness);
     }
     void TearDown() override {
+        // Every page a screen drew was decoded ahead of it, never in the middle of a frame.
+        if (unaskedAtStart) {
+            EXPECT_EQ(plat::TexturePage::decodedUnasked(), *unaskedAtStart);
+        }
         rusage use{};
         getrusage(RUSAGE_SELF, &use);
         RecordProperty("peak_rss_kb", std::to_string(use.ru_maxrss));
@@ -71,6 +77,7 @@ struct Playthrough : ::testing::Test {
         game.reset();
     }
 
+    std::optional<std::uint64_t> unaskedAtStart;
     plat::testing::Harness& h() { return *game->harness; }
     ScreenManager& screens() { return *game->context().injector().get<ScreenManagerModel>().manager; }
     UserModel& user() { return game->context().injector().get<UserModel>(); }
