@@ -155,8 +155,61 @@ bool spinWheel() {
     return false;
 }
 
+// The tour: every level's play screen with the prize wheel over it, its end screen after a win
+// and the map, one after another, for the memory a whole playthrough needs.
+void tourStep(int level, int stage) {
+    const int world = level / 20, inWorld = level % 20;
+    auto next = [level, stage](double ms) {
+        plat::Clock::main().callLater(ms, [level, stage] {
+            if (scene().life.alive()) tourStep(stage == 3 ? level + 1 : level, (stage + 1) % 4);
+        });
+    };
+    if (level >= 60) {
+        plat::Log::line("QM_OPEN_SCREEN: Tour done");
+        return;
+    }
+    switch (stage) {
+        case 0: {
+            auto param = std::make_shared<PlayScreenParamVO>();
+            param->worldId = world;
+            param->levelId = inWorld;
+            changeScreen(ScreenList::PLAY_SCREEN, param);
+            next(2200);
+            break;
+        }
+        case 1:
+            openWheel();
+            next(800);
+            break;
+        case 2: {
+            ScreenPopupEvent close(ScreenPopupEvent::CLOSE_POPUP);
+            GameConfig::dispatch(close);
+            auto param = std::make_shared<EndGameParamVO>();
+            param->worldId = world;
+            param->levelId = inWorld;
+            param->remainingTime = 40;
+            param->starCount = 3;
+            param->starAdditionalPoint = 1000;
+            param->timeAdditionalPoint = 10;
+            changeScreen(ScreenList::END_SCREEN, param);
+            next(2500);
+            break;
+        }
+        default:
+            scene().context->injector().get<UserModel>().setLastUnlocked(world, inWorld);
+            changeScreen(ScreenList::LEVEL_SELECT_SCREEN);
+            next(2200);
+            break;
+    }
+}
+
 void onAssetsLoaded() {
     Scene& s = scene();
+    if (s.name == "Tour") {
+        markShown();
+        tourStep(0, 0);
+        return;
+    }
     if (s.name == "MainMenu") {
         markShown();
     } else if (s.name == "LevelSelect") {
@@ -197,7 +250,7 @@ void onAssetsLoaded() {
 }  // namespace
 
 bool MeasureScene::isKnown(const std::string& name) {
-    for (const char* n : {"MainMenu", "LevelSelect", "PlayScreen", "WheelOfFortune", "EndScreen"})
+    for (const char* n : {"MainMenu", "LevelSelect", "PlayScreen", "WheelOfFortune", "EndScreen", "Tour"})
         if (name == n) return true;
     return false;
 }
@@ -207,7 +260,7 @@ void MeasureScene::startIfAsked(plat::Context& context) {
     if (!asked || !*asked) return;
     if (!isKnown(asked)) {
         plat::Log::line(std::string("QM_OPEN_SCREEN: no scene \"") + asked +
-                        "\" (MainMenu, LevelSelect, PlayScreen, WheelOfFortune, EndScreen)");
+                        "\" (MainMenu, LevelSelect, PlayScreen, WheelOfFortune, EndScreen, Tour)");
         return;
     }
     Scene& s = scene();

@@ -13,7 +13,9 @@ namespace qm {
 // game goes on by itself to one animating screen and keeps it animating, so its cost can be
 // measured in a window. Names: "LevelSelect" (the map's water running on over the first world),
 // "PlayScreen" (a level with the water running along the player's way), "WheelOfFortune" (the
-// prize wheel over a level, spun again each time it stops) and "EndScreen" (after a won level).
+// prize wheel over a level, spun again each time it stops), "EndScreen" (after a won level) and
+// "Tour" (all 60 levels' play screens with the wheel, their end screens and the map in turn,
+// about seven minutes, for the memory of a whole playthrough; it logs "QM_OPEN_SCREEN: Tour done").
 // The progress it needs is written into the loaded save (a fresh storage folder is expected);
 // the sign-in question is not asked. Once the screen is in, it logs "QM_OPEN_SCREEN: <name>
 // shown", the line the measurement waits for.
