@@ -1,6 +1,7 @@
 #include "modules/screenmanager/view/ScreenManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "GameConfig.h"
 #include "platform/app/Application.h"
@@ -134,7 +135,7 @@ void ScreenManager::onContentReady(plat::Event& e) {
         _hasWaitingTransition = true;
         return;
     }
-    startWhenAssetsReady(60);
+    startWhenAssetsReady(std::chrono::steady_clock::now() + std::chrono::seconds(2));
 }
 
 void ScreenManager::setAssetHooks(std::function<bool()> ready, std::function<void()> shown) {
@@ -142,16 +143,17 @@ void ScreenManager::setAssetHooks(std::function<bool()> ready, std::function<voi
     _screenShown = std::move(shown);
 }
 
-void ScreenManager::startWhenAssetsReady(int framesLeft) {
-    if (framesLeft > 0 && _assetsReady && !_assetsReady()) {
+void ScreenManager::startWhenAssetsReady(std::chrono::steady_clock::time_point giveUp) {
+    // Real time, not frames: a machine busy elsewhere decodes slower, not in fewer frames.
+    if (std::chrono::steady_clock::now() < giveUp && _assetsReady && !_assetsReady()) {
         // A frame later: what is decoding goes on meanwhile, on worker threads.
         _waitingForAssets = _currentScreen;
         plat::LifeGuard life(this);
         plat::Clock::main().callLater(
             0,
-            [this, life, framesLeft, screen = std::weak_ptr<ScreenBase>(_currentScreen)] {
+            [this, life, giveUp, screen = std::weak_ptr<ScreenBase>(_currentScreen)] {
                 if (!life.alive() || screen.lock() != _currentScreen || _waitingForAssets != _currentScreen) return;
-                startWhenAssetsReady(framesLeft - 1);
+                startWhenAssetsReady(giveUp);
             },
             this);
         return;
@@ -181,7 +183,7 @@ void ScreenManager::onScreenTransitionComplete() {
     --_transitionCount;
     if (_transitionCount == 0 && _hasWaitingTransition) {
         _hasWaitingTransition = false;
-        startWhenAssetsReady(60);
+        startWhenAssetsReady(std::chrono::steady_clock::now() + std::chrono::seconds(2));
         return;
     }
     if (_transitionCount == 0 && _screenShown) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,8 +45,8 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     std::shared_ptr<plat::DisplayObjectContainer> getParticleLayer() override;
 
     // Pictures decoded on demand: a screen comes in once `ready` answers true (its pictures'
-    // pages decoded on worker threads meanwhile, the screen before it staying on display; a
-    // second at most), and `shown` runs after each screen transition (pages no shown screen
+    // pages decoded on worker threads meanwhile, the screen before it staying on display; two
+    // seconds at most), and `shown` runs after each screen transition (pages no shown screen
     // holds a picture of can go then).
     void setAssetHooks(std::function<bool()> ready, std::function<void()> shown);
 
@@ -76,7 +77,7 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
   private:
     void onContentReady(plat::Event& e);
     // Starts the transition once the screen's pictures are there.
-    void startWhenAssetsReady(int framesLeft);
+    void startWhenAssetsReady(std::chrono::steady_clock::time_point giveUp);
     void startScreenTransition();
     void onScreenTransitionComplete();
     void dropPendingScreen(const ScreenBasePtr& screen);
