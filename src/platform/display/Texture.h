@@ -49,8 +49,9 @@ class TexturePage {
     SDL_Surface* surface() const;
     // On-demand pages: starts decoding on a worker thread unless the pixels are there or coming.
     void prefetch();
-    // Whether a prefetch is still decoding.
+    // Whether a prefetch is still decoding; whether one was started and its pixels not yet taken.
     bool decoding() const;
+    bool prefetched() const { return _pending != nullptr; }
     bool hasPixels() const { return _surface != nullptr; }
     bool onDemand() const { return static_cast<bool>(_load); }
     // On-demand pages: frees the pixels and the GPU copies (nothing may draw from them now).

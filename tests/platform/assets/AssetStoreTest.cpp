@@ -298,7 +298,7 @@ TEST_F(AssetStoreTest, AGroupsPagesAreDecodedWhenAskedForAndFreedWhenNothingHold
     }
     // Asking for one picture of the group decodes both pages, on worker threads.
     TexturePtr pipe = store.getTexture("pipe");
-    for (TexturePage* p : board) EXPECT_TRUE(p->hasPixels() || p->decoding());
+    for (TexturePage* p : board) EXPECT_TRUE(p->hasPixels() || p->prefetched());
     for (int i = 0; i < 500 && store.decoding(); ++i) SDL_Delay(2);
     EXPECT_FALSE(store.decoding());
     const std::uint64_t unasked = TexturePage::decodedUnasked();
