@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -135,3 +136,64 @@ void BM_GameWorldMapWaterRuns(benchmark::State& state) {
 // 240 frames: four seconds of play, well inside the water's run.
 BENCHMARK(BM_GamePlayScreenMidLevel)->Unit(benchmark::kMillisecond)->Iterations(240);
 BENCHMARK(BM_GameWorldMapWaterRuns)->Unit(benchmark::kMillisecond)->Iterations(240);
+
+namespace {
+
+// Every frame of a screen change, from the request until the new screen has come in and the
+// pages the old one alone used are freed: the wall time of each (a frame that waits for a page
+// being decoded shows here, not in the thread's CPU time). The request frame builds the screen.
+void measureChange(benchmark::State& state, const std::string& to, std::any parameter, const std::string& from) {
+    std::vector<double> worst, builds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = startedGame();
+        if (!game) {
+            state.SkipWithError("no headless renderer");
+            return;
+        }
+        UserModel& user = game->context().injector().get<UserModel>();
+        user.setLastUnlocked(0, 9);
+        user.setLastFilled(0, 9);
+        if (!from.empty()) {
+            changeScreen(from, parameter);
+            game->harness->advance(2500);
+        }
+        state.ResumeTiming();
+        auto wall = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+        double t0 = wall();
+        changeScreen(to, parameter);
+        game->harness->step(1);
+        builds.push_back(wall() - t0);
+        double most = 0;
+        for (int i = 0; i < 90; ++i) {
+            t0 = wall();
+            game->harness->step(1);
+            most = std::max(most, wall() - t0);
+        }
+        worst.push_back(most);
+    }
+    std::sort(worst.begin(), worst.end());
+    std::sort(builds.begin(), builds.end());
+    state.counters["max_frame_ms"] = worst.empty() ? 0 : worst.back();
+    state.counters["build_frame_ms"] = builds.empty() ? 0 : builds[builds.size() / 2];
+}
+
+// The main menu to the world map: the board's pages decoded for it.
+void BM_GameScreenChangeMenuToMap(benchmark::State& state) {
+    measureChange(state, ScreenList::LEVEL_SELECT_SCREEN, {}, "");
+}
+
+// The world map to the play screen, and the play screen back to the main menu (the board's pages
+// freed after it).
+void BM_GameScreenChangeMapToPlay(benchmark::State& state) {
+    measureChange(state, ScreenList::PLAY_SCREEN, std::make_shared<PlayScreenParamVO>(), ScreenList::LEVEL_SELECT_SCREEN);
+}
+void BM_GameScreenChangePlayToMenu(benchmark::State& state) {
+    measureChange(state, ScreenList::MAIN_MENU, {}, ScreenList::PLAY_SCREEN);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameScreenChangeMenuToMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameScreenChangeMapToPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameScreenChangePlayToMenu)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -22,6 +22,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/io/Folders.h"
 #include "screens/transitions/ScreenTransition.h"
+#include "utils/MeasureScene.h"
 
 namespace qm {
 
@@ -52,6 +53,19 @@ void StartUpCMD::execute() {
     AssetList assetList;
 
     screens.manager->setDisplay(context().contextView());
+    // Pages of pictures only some screens show are decoded for the screen coming in and freed
+    // once no shown screen holds any of their pictures.
+    AssetModel* assets = &inject<AssetModel>();
+    plat::LifeGuard assetsLife(assets);
+    screens.manager->setAssetHooks(
+        [assets, assetsLife] {
+            plat::AssetStore* store = assetsLife.alive() ? assets->assetManager(AssetManagerList::PERMANENT) : nullptr;
+            return !store || !store->decoding();
+        },
+        [assets, assetsLife] {
+            if (!assetsLife.alive()) return;
+            if (plat::AssetStore* store = assets->assetManager(AssetManagerList::PERMANENT)) store->releaseUnusedGroups();
+        });
 
     ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
                                ScreenTransition::INSTANT);
@@ -69,6 +83,9 @@ void StartUpCMD::execute() {
     // Synchronous: the save is applied before the assets can finish loading.
     DbEvent load(DbEvent::LOAD_GAME);
     dispatch(load);
+
+    // A measuring run (scripts/measure -o) goes on to the screen it names.
+    MeasureScene::startIfAsked(context());
 
     APIManager::instance().init();
 }

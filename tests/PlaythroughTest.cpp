@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -136,6 +137,7 @@ class MixRecorder {
 
 struct Playthrough : ::testing::Test {
     void start(std::function<void()> beforeLibrary = {}) {
+        if (!unaskedAtStart) unaskedAtStart = plat::TexturePage::decodedUnasked();
         GameLaunch::Options options;
         options.beforeLibrary = std::move(beforeLibrary);
         options.storage = storage.path();
@@ -144,6 +146,10 @@ struct Playthrough : ::testing::Test {
         finger = std::make_unique<Finger>(*game->harness);
     }
     void TearDown() override {
+        // Every page a screen drew was decoded ahead of it, never in the middle of a frame.
+        if (unaskedAtStart) {
+            EXPECT_EQ(plat::TexturePage::decodedUnasked(), *unaskedAtStart);
+        }
         rusage use{};
         getrusage(RUSAGE_SELF, &use);
         RecordProperty("peak_rss_kb", std::to_string(use.ru_maxrss));
@@ -152,6 +158,7 @@ struct Playthrough : ::testing::Test {
         game.reset();
     }
 
+    std::optional<std::uint64_t> unaskedAtStart;
     plat::testing::Harness& h() { return *game->harness; }
     ScreenManager& screens() { return *game->context().injector().get<ScreenManagerModel>().manager; }
     UserModel& user() { return game->context().injector().get<UserModel>(); }

@@ -107,6 +107,7 @@ bool writeAtlas(const Layout& layout, const std::vector<cairo_surface_t*>& pages
                               {"width", layout.pages[n].width},
                               {"height", layout.pages[n].height},
                               {"frames", frames}};
+        if (!layout.pages[n].group.empty()) doc["group"] = layout.pages[n].group;
         std::ofstream out(fs::path(dir) / ("atlas" + std::to_string(n) + ".json"));
         out << doc.dump(1) << '\n';
         if (!out) failures[n] = "cannot write the frames of " + image;

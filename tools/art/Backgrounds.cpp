@@ -727,7 +727,9 @@ void addBackgroundTextures(Registry& r) {
     }
     r.add("Vignette", 360, 480, [](cairo_t* cr, int) { vignette(cr); });
     r.add("Ice", 720, 960, [](cairo_t* cr, int) { iceOverlay(cr); });
-    r.add(kIntroName, kIntroW, kIntroH, [](cairo_t* cr, int) { intro(cr); }).ownPage = true;
+    Texture& picture = r.add(kIntroName, kIntroW, kIntroH, [](cairo_t* cr, int) { intro(cr); });
+    picture.ownPage = true;
+    picture.group = "intro";  // shown once, on the first PLAY
 }
 
 }  // namespace art

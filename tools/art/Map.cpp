@@ -230,6 +230,7 @@ void divider(cairo_t* cr, bool full) {
 }  // namespace
 
 void addMapTextures(Registry& r) {
+    const std::size_t first = r.all().size();
     const Piece level = levelPiece();
     r.add("pipelevelbase", 120, 120, [level](cairo_t* cr, int) { drawPiece(cr, level, normalPalette()); });
     for (bool left : {true, false}) {
@@ -256,6 +257,8 @@ void addMapTextures(Registry& r) {
 
     r.add("worldsplitempty", 720, 72, [](cairo_t* cr, int) { divider(cr, false); });
     r.add("worldsplitfull", 720, 72, [](cairo_t* cr, int) { divider(cr, true); });
+    // Shown only on the map and the play screen (and the editors): decoded for them.
+    for (std::size_t i = first; i < r.all().size(); ++i) r.mutableAt(i).group = "board";
 }
 
 }  // namespace art

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace art {
 
@@ -81,7 +82,7 @@ class Skyline {
 
 bool pack(const std::vector<Texture>& textures, Layout& layout, std::string& error) {
     layout = {};
-    std::vector<int> shared, own;
+    std::map<std::string, std::vector<int>> shared, own;  // by group
     for (size_t t = 0; t < textures.size(); ++t) {
         const Texture& tex = textures[t];
         int frames = tex.isSequence() ? tex.frames : 1;
@@ -96,48 +97,54 @@ bool pack(const std::vector<Texture>& textures, Layout& layout, std::string& err
             p.frame = f;
             p.width = tex.width;
             p.height = tex.height;
-            (tex.ownPage ? own : shared).push_back(int(layout.placements.size()));
+            (tex.ownPage ? own : shared)[tex.group].push_back(int(layout.placements.size()));
             layout.placements.push_back(std::move(p));
         }
     }
-    // Tall first, then wide, then by name, so the result does not depend on registration order.
-    std::sort(shared.begin(), shared.end(), [&](int a, int b) {
-        const Placement &pa = layout.placements[a], &pb = layout.placements[b];
-        if (pa.height != pb.height) return pa.height > pb.height;
-        if (pa.width != pb.width) return pa.width > pb.width;
-        return pa.name < pb.name;
-    });
-    std::vector<Skyline> skylines;
     auto extend = [&](Page& page, const Placement& p) {
         page.width = std::max(page.width, p.x + p.width + kPadding);
         page.height = std::max(page.height, p.y + p.height + kPadding);
     };
-    for (int index : shared) {
-        Placement& p = layout.placements[index];
-        int w = p.width + 2 * kPadding, h = p.height + 2 * kPadding, x = 0, y = 0;
-        size_t page = 0;
-        for (; page < skylines.size(); ++page)
-            if (skylines[page].insert(w, h, x, y)) break;
-        if (page == skylines.size()) {
-            skylines.emplace_back(kPageSize);
-            layout.pages.emplace_back();
-            skylines.back().insert(w, h, x, y);
+    for (auto& [group, indices] : shared) {
+        // Tall first, then wide, then by name, so the result does not depend on registration order.
+        std::sort(indices.begin(), indices.end(), [&](int a, int b) {
+            const Placement &pa = layout.placements[a], &pb = layout.placements[b];
+            if (pa.height != pb.height) return pa.height > pb.height;
+            if (pa.width != pb.width) return pa.width > pb.width;
+            return pa.name < pb.name;
+        });
+        const size_t first = layout.pages.size();
+        std::vector<Skyline> skylines;
+        for (int index : indices) {
+            Placement& p = layout.placements[index];
+            int w = p.width + 2 * kPadding, h = p.height + 2 * kPadding, x = 0, y = 0;
+            size_t page = 0;
+            for (; page < skylines.size(); ++page)
+                if (skylines[page].insert(w, h, x, y)) break;
+            if (page == skylines.size()) {
+                skylines.emplace_back(kPageSize);
+                layout.pages.emplace_back();
+                layout.pages.back().group = group;
+                skylines.back().insert(w, h, x, y);
+            }
+            p.page = int(first + page);
+            p.x = x + kPadding;
+            p.y = y + kPadding;
+            layout.pages[first + page].placements.push_back(index);
+            extend(layout.pages[first + page], p);
         }
-        p.page = int(page);
-        p.x = x + kPadding;
-        p.y = y + kPadding;
-        layout.pages[page].placements.push_back(index);
-        extend(layout.pages[page], p);
     }
-    for (int index : own) {
-        Placement& p = layout.placements[index];
-        p.page = int(layout.pages.size());
-        p.x = kPadding;
-        p.y = kPadding;
-        layout.pages.emplace_back();
-        layout.pages.back().placements.push_back(index);
-        extend(layout.pages.back(), p);
-    }
+    for (auto& [group, indices] : own)
+        for (int index : indices) {
+            Placement& p = layout.placements[index];
+            p.page = int(layout.pages.size());
+            p.x = kPadding;
+            p.y = kPadding;
+            layout.pages.emplace_back();
+            layout.pages.back().group = group;
+            layout.pages.back().placements.push_back(index);
+            extend(layout.pages.back(), p);
+        }
     return true;
 }
 

@@ -22,6 +22,7 @@ struct Placement {
 
 struct Page {
     int width = 0, height = 0;
+    std::string group;  // the group of every texture on it (empty: the shared pages)
     std::vector<int> placements;  // indices into Layout::placements
 };
 
@@ -30,6 +31,7 @@ struct Layout {
     std::vector<Page> pages;
 };
 
+// Pages hold one group each: the shared pages come first, then each group's, by name.
 // Fails (returns false) only when a frame is larger than a page.
 bool pack(const std::vector<Texture>& textures, Layout& layout, std::string& error);
 

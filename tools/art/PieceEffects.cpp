@@ -136,12 +136,15 @@ void goldSparkles(cairo_t* cr, int frame) {
 }  // namespace
 
 void addPieceEffectTextures(Registry& r) {
+    const std::size_t first = r.all().size();
     r.add("selecttileeffect4", 120, 120, [](cairo_t* cr, int) { selectHighlight(cr); });
     r.add("selecttileeffect2", 120, 120, [](cairo_t* cr, int) { flash(cr); });
     r.addSequence("selectanim", 120, 120, 8, selectMarker);
     r.addSequence("chain", 120, 120, 12, lockChain);
     r.addSequence("steam0", 120, 120, 16, steam);
     r.addSequence("gold", 100, 100, 12, goldSparkles);
+    // Shown only on the map and the play screen (and the editors): decoded for them.
+    for (std::size_t i = first; i < r.all().size(); ++i) r.mutableAt(i).group = "board";
 }
 
 }  // namespace art

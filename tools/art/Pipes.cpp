@@ -260,6 +260,7 @@ void drawDirt(cairo_t* cr) {
 }  // namespace
 
 void addPipeTextures(Registry& r) {
+    const std::size_t first = r.all().size();
     const Piece t = tPiece(), four = fourWayPiece(), l = lPiece(), straight = straightPiece();
     const Piece dL = doubleLPiece(), dS = doubleStraightPiece(), dead = deadEndPiece();
     const Piece start = startPiece(), finish = finishPiece(), coin = coinPiece();
@@ -336,6 +337,8 @@ void addPipeTextures(Registry& r) {
     Texture& qmark = r.addSequence("qmark_anim", 72, 72, kPrizeFrames, drawQuestionPrize);
     qmark.preview = {0, 4, 9, 14};
     r.add("obj_coin_dirt", 96, 76, [](cairo_t* cr, int) { drawDirt(cr); });
+    // Shown only on the map and the play screen (and the editors): decoded for them.
+    for (std::size_t i = first; i < r.all().size(); ++i) r.mutableAt(i).group = "board";
 }
 
 }  // namespace art

@@ -19,6 +19,9 @@ struct Texture {
     int frames = 0;  // 0: a single texture; otherwise a sequence of that many frames
     DrawFn draw;
     bool ownPage = false;
+    // Pictures only some screens show go on pages of their own group, which the game decodes
+    // when such a screen comes ("board": the pieces, their effects and the map's path; "intro").
+    std::string group;
     std::vector<int> preview;  // frames shown on the contact sheet (sequences only)
 
     bool isSequence() const { return frames > 0; }
@@ -33,6 +36,7 @@ class Registry {
     Texture& add(std::string name, int width, int height, DrawFn draw);
     Texture& addSequence(std::string prefix, int width, int height, int frames, DrawFn draw);
     const std::vector<Texture>& all() const { return _textures; }
+    Texture& mutableAt(std::size_t i) { return _textures[i]; }
 
   private:
     std::vector<Texture> _textures;

@@ -1,6 +1,9 @@
 #include "platform/app/Application.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -39,10 +42,26 @@ bool headlessFromEnvironment() {
            envIs("SDL_VIDEODRIVER", "offscreen");
 }
 
-void collectEnterFrame(DisplayObject& o, std::vector<DisplayObjectPtr>& out) {
-    if (o.hasEventListener(EnterFrameEvent::ENTER_FRAME)) out.push_back(o.shared_from_this());
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-        for (auto& child : c->children()) collectEnterFrame(*child, out);
+// Child indices from the stage down: sorted, these give the order of a walk of the tree.
+std::vector<int> treePath(const DisplayObject& o) {
+    std::vector<int> path;
+    for (const DisplayObject* node = &o; node->parent(); node = node->parent())
+        path.push_back(node->parent()->getChildIndex(node));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The objects on `stage` listening for the frame event (the stage too), in the order a walk of
+// the tree from the stage meets them. Found through the dispatchers' registry rather than by
+// asking every object on the stage.
+void collectEnterFrame(Stage& stage, std::vector<DisplayObjectPtr>& out) {
+    std::vector<std::pair<std::vector<int>, DisplayObject*>> found;
+    for (EventDispatcher* d : EventDispatcher::listening(EnterFrameEvent::ENTER_FRAME)) {
+        auto* o = dynamic_cast<DisplayObject*>(d);
+        if (o && o->stage() == &stage) found.emplace_back(treePath(*o), o);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [path, o] : found) out.push_back(o->shared_from_this());
 }
 
 // A device OpenGL could draw on: a DRM render node, or NVIDIA's own driver.
@@ -85,11 +104,25 @@ WindowBounds boundsOf(SDL_Window* window, int display) {
     return WindowBounds(usable.x, usable.y, usable.w, usable.h, frame);
 }
 
-bool hearsEnterFrame(const DisplayObject& o) {
-    if (o.hasEventListener(EnterFrameEvent::ENTER_FRAME)) return true;
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
-        for (auto& child : c->children())
-            if (hearsEnterFrame(*child)) return true;
+// The pages' pixel format for a window: the window surface's channel order when SDL's software
+// renderer draws into it (its blitter is fast only between surfaces of one order), else RGBA32.
+Uint32 pagePixelFormatFor(SDL_Window* window, SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!window || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return SDL_PIXELFORMAT_RGBA32;
+    const SDL_Surface* out = SDL_GetWindowSurface(window);
+    if (!out || out->format->BytesPerPixel != 4) return SDL_PIXELFORMAT_RGBA32;
+    const SDL_PixelFormat& f = *out->format;
+    if (f.Rmask == 0x00ff0000 && f.Gmask == 0x0000ff00 && f.Bmask == 0x000000ff) return SDL_PIXELFORMAT_ARGB8888;
+    if (f.Rmask == 0x000000ff && f.Gmask == 0x0000ff00 && f.Bmask == 0x00ff0000) return SDL_PIXELFORMAT_ABGR8888;
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+bool hearsEnterFrame(const Stage& stage) {
+    for (EventDispatcher* d : EventDispatcher::listening(EnterFrameEvent::ENTER_FRAME)) {
+        auto* o = dynamic_cast<DisplayObject*>(d);
+        if (o && o->stage() == &stage) return true;
+    }
     return false;
 }
 }  // namespace
@@ -110,6 +143,12 @@ Application::~Application() {
 
 bool Application::init(const AppOptions& options) {
     if (isRunning()) return true;
+#ifdef __GLIBC__
+    // Pictures come and go in blocks of megabytes, decoded on worker threads and freed on this
+    // one: each goes to the system and back on its own, instead of glibc raising its threshold
+    // after the first and keeping every later one in its heaps once freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     _options = options;
     _headless = options.headless.value_or(headlessFromEnvironment());
     _exitRequested = false;
@@ -177,6 +216,7 @@ bool Application::init(const AppOptions& options) {
         shutdown();
         return false;
     }
+    TexturePage::setPixelFormat(_headless ? Uint32(SDL_PIXELFORMAT_RGBA32) : pagePixelFormatFor(_window, _sdlRenderer));
     _renderer = std::make_unique<Renderer>(_sdlRenderer);
     _renderer->setRetained(options.partialRedraw.value_or(_renderer->isSoftware()));
     TexturePage::setMainRenderer(_sdlRenderer);
@@ -185,7 +225,9 @@ bool Application::init(const AppOptions& options) {
         if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
             Log::line(std::string("Application: renderer ") + info.name +
                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "") + ", " +
-                      std::to_string(nativeWidth()) + "x" + std::to_string(nativeHeight()));
+                      std::to_string(nativeWidth()) + "x" + std::to_string(nativeHeight()) + ", pages in " +
+                      SDL_GetPixelFormatName(TexturePage::pixelFormat()) + ", window in " +
+                      SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(_window)));
     }
 
     double designW = options.designWidth > 0 ? options.designWidth : 720;
@@ -248,6 +290,7 @@ void Application::shutdown() {
     if (_ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _ownsAudio = _ownsVideo = false;
+    TexturePage::setPixelFormat(SDL_PIXELFORMAT_RGBA32);
 }
 
 int Application::nativeWidth() const {
@@ -541,6 +584,7 @@ void Application::handleEvent(const SDL_Event& e) {
 
 void Application::renderFrame(bool full) {
     if (!isRunning()) return;
+    if (_renderer->isSoftware()) _renderer->setTarget(_headless ? _surface : SDL_GetWindowSurface(_window));
     _renderer->beginFrame(_stage->color(), full || _redrawRequested);
     _renderer->renderStage(*_stage, _viewport);
     _overlay.render(*_renderer);

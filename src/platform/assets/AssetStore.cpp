@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "platform/assets/AtlasFile.h"
@@ -139,27 +140,42 @@ void AssetStore::decode(const fs::path& description, Decoded& out) {
     Bytes bytes;
     if (!FileIO::readFile(description, bytes, out.error)) return;
     if (!AtlasFile::parse(std::string(bytes.begin(), bytes.end()), out.atlas, out.error, &out.warnings)) return;
-    out.surface = ImageCodec::loadSurfaceFile(description.parent_path() / out.atlas.image, out.error);
+    // A page of a group is decoded when a screen first asks for one of its pictures.
+    if (isOnDemand(out.atlas)) return;
+    out.surface = ImageCodec::loadSurfaceFile(description.parent_path() / out.atlas.image, out.error,
+                                              TexturePage::pixelFormat());
+}
+
+bool AssetStore::isOnDemand(const AtlasFile& atlas) {
+    return !atlas.group.empty() && atlas.width > 0 && atlas.height > 0;
 }
 
 void AssetStore::addAtlas(const fs::path& description, Decoded& decoded) {
     const std::string where = "AssetStore " + _name + ": ";
     for (const auto& w : decoded.warnings) Log::line(where + description.filename().string() + ": " + w);
-    if (!decoded.surface) {
+    const AtlasFile& atlas = decoded.atlas;
+    const bool onDemand = decoded.error.empty() && isOnDemand(atlas);
+    if (!decoded.surface && !onDemand) {
         Log::line(where + "skipped " + description.string() + ": " + decoded.error);
         return;
     }
-    const AtlasFile& atlas = decoded.atlas;
-    auto page = std::make_shared<TexturePage>(std::exchange(decoded.surface, nullptr), atlas.image);
-    // Pixels go once the GPU has them; decoded again from the file should they be wanted.
     const fs::path imagePath = description.parent_path() / atlas.image;
-    page->setReleasePixelsAfterUpload(true, [imagePath]() -> SDL_Surface* {
+    auto decodeAgain = [imagePath]() -> SDL_Surface* {
         std::string error;
-        SDL_Surface* s = ImageCodec::loadSurfaceFile(imagePath, error);
-        if (!s) Log::line("AssetStore: cannot decode " + imagePath.string() + " again: " + error);
+        SDL_Surface* s = ImageCodec::loadSurfaceFile(imagePath, error, TexturePage::pixelFormat());
+        if (!s) Log::line("AssetStore: cannot decode " + imagePath.string() + ": " + error);
         return s;
-    });
-    page->upload();
+    };
+    std::shared_ptr<TexturePage> page;
+    if (onDemand) {
+        page = std::make_shared<TexturePage>(atlas.width, atlas.height, atlas.image, decodeAgain);
+        _groups[atlas.group].push_back(page);
+    } else {
+        page = std::make_shared<TexturePage>(std::exchange(decoded.surface, nullptr), atlas.image);
+        // Pixels go once the GPU has them; decoded again from the file should they be wanted.
+        page->setReleasePixelsAfterUpload(true, decodeAgain);
+        page->upload();
+    }
     if ((atlas.width && atlas.width != page->width()) || (atlas.height && atlas.height != page->height()))
         Log::line(where + atlas.image + " is " + std::to_string(page->width()) + "x" +
                   std::to_string(page->height()) + ", its description says " + std::to_string(atlas.width) +
@@ -196,9 +212,48 @@ TexturePtr AssetStore::placeholderFor(const std::string& name) {
     return t;
 }
 
+void AssetStore::prefetchGroupOf(const TexturePage* page) {
+    if (!page || !page->onDemand() || page->hasPixels()) return;
+    for (auto& [group, pages] : _groups)
+        if (std::any_of(pages.begin(), pages.end(), [&](const auto& p) { return p.get() == page; })) {
+            // The whole group: a screen that shows one of its pictures soon shows the others.
+            for (auto& p : pages) p->prefetch();
+            return;
+        }
+}
+
+bool AssetStore::decoding() const {
+    for (const auto& [group, pages] : _groups)
+        for (const auto& p : pages)
+            if (p->decoding()) return true;
+    return false;
+}
+
+std::size_t AssetStore::releaseUnusedGroups() {
+    // A picture handed out and still held by a view counts beyond the store's own reference.
+    std::set<const TexturePage*> used;
+    for (const auto& [name, texture] : _textures)
+        if (texture.use_count() > 1) used.insert(texture->page());
+    std::size_t freed = 0;
+    for (auto& [group, pages] : _groups) {
+        const bool inUse =
+            std::any_of(pages.begin(), pages.end(), [&](const auto& p) { return used.count(p.get()) != 0; });
+        if (inUse) continue;
+        for (auto& p : pages)
+            if (p->hasPixels() || p->decoding()) {
+                p->evict();
+                ++freed;
+            }
+    }
+    return freed;
+}
+
 TexturePtr AssetStore::getTexture(const std::string& name) {
     auto it = _textures.find(name);
-    if (it != _textures.end()) return it->second;
+    if (it != _textures.end()) {
+        prefetchGroupOf(it->second->page());
+        return it->second;
+    }
     if (!_placeholders.count(name)) Log::line("AssetStore " + _name + ": no texture \"" + name + "\"");
     return placeholderFor(name);
 }
@@ -209,6 +264,7 @@ std::vector<TexturePtr> AssetStore::getTextures(const std::string& prefix) {
         if (it->first.compare(0, prefix.size(), prefix) != 0) break;
         out.push_back(it->second);
     }
+    if (!out.empty()) prefetchGroupOf(out.front()->page());
     if (out.empty()) {
         // One placeholder frame keeps a clip drawable (and visible) instead of empty.
         const std::string key = prefix + "*";

@@ -9,6 +9,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/display/Texture.h"
+#include "platform/assets/AtlasFile.h"
 #include "platform/io/FramePump.h"
 
 namespace plat {
@@ -56,6 +57,11 @@ class AssetStore : public Trackable {
 
     // Adds (or replaces) one texture by hand: embedded images, tests.
     void addTexture(const std::string& name, TexturePtr texture);
+    // Pages of an atlas group are decoded on demand: a look-up of any of their pictures starts
+    // decoding every page of the group on worker threads (drawing waits for it, if need be), and
+    // releaseUnusedGroups frees the pixels of groups no view holds a picture of.
+    bool decoding() const;
+    std::size_t releaseUnusedGroups();
     // Frees the pixels of the page holding `textureName` and forgets every texture on it (a
     // panorama shown once). Later look-ups of those names give placeholders. Returns how many
     // names were forgotten.
@@ -78,6 +84,8 @@ class AssetStore : public Trackable {
     static void decode(const std::filesystem::path& description, Decoded& out);
     void addAtlas(const std::filesystem::path& description, Decoded& decoded);
     TexturePtr placeholderFor(const std::string& name);
+    static bool isOnDemand(const AtlasFile& atlas);
+    void prefetchGroupOf(const TexturePage* page);
 
     std::string _name;
     FramePump _pump;
@@ -87,6 +95,7 @@ class AssetStore : public Trackable {
     std::map<std::string, TexturePtr> _textures;
     std::map<std::string, TexturePtr> _placeholders;
     std::shared_ptr<TexturePage> _placeholderPage;
+    std::map<std::string, std::vector<std::shared_ptr<TexturePage>>> _groups;
 };
 
 }  // namespace plat

@@ -64,6 +64,13 @@ bool AtlasFile::parse(const std::string& text, AtlasFile& out, std::string& erro
         error = "bad \"height\"";
         return false;
     }
+    if (auto group = doc.find("group"); group != doc.end()) {
+        if (!group->is_string()) {
+            error = "bad \"group\"";
+            return false;
+        }
+        out.group = group->get<std::string>();
+    }
     auto frames = doc.find("frames");
     if (frames == doc.end() || !frames->is_object()) {
         error = "no \"frames\" object";

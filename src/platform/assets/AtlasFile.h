@@ -16,6 +16,9 @@ struct AtlasFrame {
 struct AtlasFile {
     std::string image;  // a file name beside the description
     int width = 0, height = 0;
+    // Pictures of one use ("board": the pieces, the map's path and the pieces' effects) that only
+    // some screens show; empty for the pages every screen may draw from.
+    std::string group;
     std::vector<AtlasFrame> frames;
 
     // False with a reason for text that is not such a description. Frames with bad rectangles are

@@ -18,10 +18,37 @@ ListenerKey ListenerKey::named(const void* owner, std::string_view name) {
     return k;
 }
 
+namespace {
+std::unordered_map<std::string, std::unordered_set<EventDispatcher*>>& watched() {
+    static auto* w = new std::unordered_map<std::string, std::unordered_set<EventDispatcher*>>{{"enterFrame", {}}};
+    return *w;
+}
+}  // namespace
+
+const std::unordered_set<EventDispatcher*>& EventDispatcher::listening(const std::string& type) {
+    static const std::unordered_set<EventDispatcher*> none;
+    auto it = watched().find(type);
+    return it == watched().end() ? none : it->second;
+}
+
+void EventDispatcher::noteListeners(const std::string& type) {
+    auto it = watched().find(type);
+    if (it == watched().end()) return;
+    if (hasEventListener(type))
+        it->second.insert(this);
+    else
+        it->second.erase(this);
+}
+
+void EventDispatcher::noteAllWatched() {
+    for (auto& [type, set] : watched()) noteListeners(type);
+}
+
 EventDispatcher::~EventDispatcher() {
     // Snapshots still running elsewhere keep their entries alive; make sure none of them fires.
     for (auto& [type, list] : _listeners)
         for (auto& l : list) l->active = false;
+    for (auto& [type, set] : watched()) set.erase(this);
 }
 
 void EventDispatcher::addEventListener(const std::string& type, const ListenerKey& key, Handler fn,
@@ -41,6 +68,7 @@ void EventDispatcher::add(const std::string& type, const ListenerKey& key, LifeG
     List copy = list;
     copy.push_back(std::move(entry));
     list = std::move(copy);
+    noteListeners(type);
 }
 
 void EventDispatcher::remove(const std::string& type, const ListenerKey& key) {
@@ -55,6 +83,7 @@ void EventDispatcher::remove(const std::string& type, const ListenerKey& key) {
             copy.push_back(l);
     }
     it->second = std::move(copy);
+    noteListeners(type);
 }
 
 bool EventDispatcher::has(const std::string& type, const ListenerKey& key) const {
@@ -75,12 +104,14 @@ void EventDispatcher::removeListenersOf(const void* owner) {
         }
         list = std::move(copy);
     }
+    noteAllWatched();
 }
 
 void EventDispatcher::removeAllListeners() {
     for (auto& [type, list] : _listeners)
         for (auto& l : list) l->active = false;
     _listeners.clear();
+    noteAllWatched();
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {

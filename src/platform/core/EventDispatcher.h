@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -93,6 +94,11 @@ class EventDispatcher : public Trackable {
     bool hasEventListener(const std::string& type) const;
     std::size_t listenerCount(const std::string& type) const;
 
+    // Dispatchers that have listeners of a watched type, kept up to date as listeners come and
+    // go, so a per-frame broadcast finds them without searching every object; in no order. The
+    // one watched type is the frame broadcast's, "enterFrame" (EnterFrameEvent).
+    static const std::unordered_set<EventDispatcher*>& listening(const std::string& type);
+
     // Dispatches to this object's listeners, then, for a bubbling event, to each ancestor's.
     // Returns false when a listener prevented the default.
     bool dispatchEvent(Event& event);
@@ -112,6 +118,9 @@ class EventDispatcher : public Trackable {
     using List = std::vector<std::shared_ptr<Listener>>;
 
     void add(const std::string& type, const ListenerKey& key, LifeGuard life, Handler fn);
+    // Brings the registry of a watched type up to date for this dispatcher.
+    void noteListeners(const std::string& type);
+    void noteAllWatched();
     void remove(const std::string& type, const ListenerKey& key);
     bool has(const std::string& type, const ListenerKey& key) const;
     void invoke(Event& event);

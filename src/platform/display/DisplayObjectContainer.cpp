@@ -164,14 +164,24 @@ void Sprite::render(RenderSupport& support, double parentAlpha) {
 
 void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) {
     double a = parentAlpha * alpha();
-    // A copy keeps the children alive should drawing code change the list.
-    auto kids = _children;
+    // A copy keeps the children alive should drawing code change the list; the copies' lists
+    // are kept, one per depth of the tree, so a frame allocates none.
+    static std::vector<std::vector<DisplayObjectPtr>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    std::vector<DisplayObjectPtr> kids;
+    kids.swap(lists[depth]);
+    kids.assign(_children.begin(), _children.end());
+    ++depth;
     for (auto& c : kids) {
         if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
         support.pushChild(*c);
         c->render(support, a);
         support.popChild();
     }
+    --depth;
+    kids.clear();
+    kids.swap(lists[depth]);
 }
 
 void DisplayObjectContainer::notifyAddedToStage() {

@@ -72,9 +72,9 @@ void RenderTexture::readBack() {
     if (!s) return;
     SDL_RenderFlush(sw);
     SDL_LockSurface(s);
-    SDL_RenderReadPixels(sw, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+    SDL_RenderReadPixels(sw, nullptr, s->format->format, s->pixels, s->pitch);
     // Blending over transparent black leaves colours multiplied by their alpha; pages hold
-    // straight alpha.
+    // straight alpha (the fourth byte in every pixel format of theirs).
     for (int y = 0; y < s->h; ++y) {
         auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x, p += 4) {

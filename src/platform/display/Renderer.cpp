@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/display/SoftBlit.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 
@@ -187,10 +189,10 @@ void Renderer::replay(const SDL_Rect* area) {
             v[1].position = {r, t};
             v[2].position = {r, b};
             v[3].position = {l, b};
-            batch(texture, static_cast<SDL_BlendMode>(d.key.blend), v);
+            batch(d.key.page, texture, static_cast<SDL_BlendMode>(d.key.blend), v);
             continue;
         }
-        batch(texture, static_cast<SDL_BlendMode>(d.key.blend), d.key.v);
+        batch(d.key.page, texture, static_cast<SDL_BlendMode>(d.key.blend), d.key.v);
     }
 }
 
@@ -399,10 +401,39 @@ void Renderer::drawQuad(TexturePage* page, const Rectangle& local, const Rectang
     _batchPage = page;
     if (_retained) record(page, blend, v);
     if (!_immediate) return;
-    batch(texture, blend, v);
+    batch(page, texture, blend, v);
 }
 
-void Renderer::batch(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
+void Renderer::batch(TexturePage* page, SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v) {
+    if (_target && page != whitePage() && (blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND) &&
+        drawnAsRectangle(v) && v[0].color.r == 255 && v[0].color.g == 255 && v[0].color.b == 255 &&
+        (v[0].color.a == 255 || blend == SDL_BLENDMODE_BLEND) && SoftBlit::suits(page->surface(), _target)) {
+        const SoftwareBlit b = softwareBlitOf(v, page->width(), page->height());
+        if (!b.scaled()) {
+            // An upright picture at its own size, faded or not: blitted here, several pixels at
+            // a time, once what SDL has queued is drawn.
+            flush();
+            SDL_RenderFlush(_renderer);
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(_renderer, &clip);
+            const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+            SoftBlit::blit(page->surface(), b.source, _target, b.dest, clipped ? &clip : nullptr,
+                           blend == SDL_BLENDMODE_BLEND, v[0].color.a);
+            ++_stats.blits;
+            return;
+        }
+    }
+    if (_software && blend == SDL_BLENDMODE_NONE && drawnAsRectangle(v) && texture == whitePage()->textureFor(_renderer)) {
+        // An opaque flat rectangle: SDL would stretch the white texel over it through its
+        // slowest (scaling, colour-modulating) blitter; a fill gives the same pixels.
+        flush();
+        const SDL_Rect fill = softwareBlitOf(v, 1, 1).dest;
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, v[0].color.r, v[0].color.g, v[0].color.b, 255);
+        SDL_RenderFillRect(_renderer, &fill);
+        ++_stats.drawCalls;
+        return;
+    }
     if (!_vertices.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
     _batchTexture = texture;
     _batchBlend = blend;
@@ -444,7 +475,7 @@ TexturePage* Renderer::turnedCopy(TexturePage* page, const Rectangle& source, in
     if (TexturePage* kept = keptCopy(key)) return kept;
     const bool swap = turn & 1, mirrorX = turn & 2, mirrorY = turn & 4;
     const int w = swap ? sh : sw, h = swap ? sw : sh;
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
     if (!to) return nullptr;
     SDL_LockSurface(from);
     for (int y = 0; y < h; ++y) {
@@ -468,7 +499,7 @@ TexturePage* Renderer::scaledCopy(TexturePage* page, const SDL_Rect& source, int
     TurnKey key{page->version(), source.x, source.y, source.w, source.h, -1, w, h};
     if (TexturePage* kept = keptCopy(key)) return kept;
     if (std::size_t(w) * h * 4 > kCopyBudget / 4) return nullptr;
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
     if (!to) return nullptr;
     // As SDL's software renderer scales a blended texture (linear filtering, as textures are
     // made): stretched into a picture of the drawn size, which is then blitted.

@@ -23,6 +23,7 @@ class Renderer : public RenderSupport {
   public:
     struct Stats {
         int drawCalls = 0;  // SDL_RenderGeometry calls
+        int blits = 0;      // upright pictures blitted by the renderer itself
         int quads = 0;      // quads sent
         int culled = 0;     // quads skipped as unseen
     };
@@ -64,6 +65,9 @@ class Renderer : public RenderSupport {
     const Stats& stats() const { return _stats; }
     // Re-reads the output size (after a resize or a change of target).
     void updateOutputSize();
+    // Software only: the surface SDL's renderer draws into (the window's or the headless one),
+    // so upright pictures can be blitted straight into it. Null: everything goes through SDL.
+    void setTarget(SDL_Surface* surface) { _target = surface; }
 
     bool isVisibleRect(const Rectangle& local) const override;
     void drawQuad(TexturePage* page, const Rectangle& local, const Rectangle& source,
@@ -106,13 +110,14 @@ class Renderer : public RenderSupport {
     // Draws the kept quads that reach into `area` (all of them when null), clipped to it.
     void replay(const SDL_Rect* area);
     void clearArea(const SDL_Rect* area);
-    void batch(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v);
+    void batch(TexturePage* page, SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v);
     // What is batched is sent, and kept quads drawn, before a page may change under them.
     void beforePageChange();
     void applyClip();
     const Rectangle& clip() const { return _clips.empty() ? _output : _clips.back(); }
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _target = nullptr;
     bool _software = false;
     int _outputW = 0, _outputH = 0;
     Rectangle _output;

@@ -3,10 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/LoopWake.h"
+#include "platform/io/WorkerPool.h"
 
 namespace plat {
 
@@ -24,7 +30,16 @@ std::uint64_t nextVersion() {
 
 std::uint64_t g_pixelGeneration = 0;
 SDL_Renderer* g_mainRenderer = nullptr;
+std::atomic<std::uint32_t> g_pixelFormat{SDL_PIXELFORMAT_RGBA32};
 }  // namespace
+
+void TexturePage::setPixelFormat(std::uint32_t sdlFormat) {
+    g_pixelFormat = sdlFormat;
+}
+
+std::uint32_t TexturePage::pixelFormat() {
+    return g_pixelFormat;
+}
 
 void TexturePage::setMainRenderer(SDL_Renderer* renderer) {
     g_mainRenderer = renderer;
@@ -44,16 +59,112 @@ std::uint64_t TexturePage::pixelGeneration() {
 
 TexturePage::TexturePage(SDL_Surface* surface, std::string name)
     : _name(std::move(name)), _version(nextVersion()) {
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    const std::uint32_t format = pixelFormat();
+    if (surface && surface->format->format != format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
         SDL_FreeSurface(surface);
         surface = converted;
     }
-    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
     _surface = surface;
     _width = surface ? surface->w : 0;
     _height = surface ? surface->h : 0;
     livePages().insert(this);
+}
+
+struct TexturePage::Pending {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    SDL_Surface* surface = nullptr;
+    ~Pending() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+namespace {
+std::atomic<std::uint64_t> g_decodedUnasked{0};
+}  // namespace
+
+TexturePage::TexturePage(int width, int height, std::string name, Loader load)
+    : _load(std::move(load)), _width(width), _height(height), _name(std::move(name)), _version(nextVersion()) {
+    livePages().insert(this);
+}
+
+std::uint64_t TexturePage::decodedUnasked() {
+    return g_decodedUnasked;
+}
+
+SDL_Surface* TexturePage::surface() const {
+    ensurePixels();
+    return _surface;
+}
+
+void TexturePage::ensurePixels() const {
+    if (_surface || !_load || _released) return;
+    SDL_Surface* s = nullptr;
+    if (_pending) {
+        std::unique_lock<std::mutex> lock(_pending->mutex);
+        _pending->cv.wait(lock, [this] { return _pending->done; });
+        s = std::exchange(_pending->surface, nullptr);
+    } else {
+        ++g_decodedUnasked;
+        Log::line("TexturePage " + _name + ": decoded when first drawn, not ahead");
+        s = _load();
+    }
+    _pending.reset();
+    if (s && s->format->format != pixelFormat()) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, pixelFormat(), 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
+    if (s && (s->w != _width || s->h != _height)) {
+        Log::line("TexturePage " + _name + ": decoded at another size than described; it draws as nothing");
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, _width), std::max(1, _height), 32, pixelFormat());
+    _surface = s;
+}
+
+void TexturePage::prefetch() {
+    if (_surface || !_load || _released || _pending) return;
+    auto pending = std::make_shared<Pending>();
+    _pending = pending;
+    Loader load = _load;
+    WorkerPool::shared().post([pending, load] {
+        SDL_Surface* s = load();
+        {
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            pending->surface = s;
+            pending->done = true;
+        }
+        pending->cv.notify_all();
+        wakeFrameLoop();
+    });
+}
+
+bool TexturePage::decoding() const {
+    if (!_pending) return false;
+    std::lock_guard<std::mutex> lock(_pending->mutex);
+    return !_pending->done;
+}
+
+void TexturePage::evict() {
+    if (!_load || _released) return;
+    if (_pending) {
+        // Whatever is decoding goes with it.
+        std::unique_lock<std::mutex> lock(_pending->mutex);
+        _pending->cv.wait(lock, [this] { return _pending->done; });
+        lock.unlock();
+        _pending.reset();
+    }
+    if (!_surface && _copies.empty()) return;
+    // A surface over a shared texture's pixels goes first (it never frees them).
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    for (auto& c : _copies) SDL_DestroyTexture(c.texture);
+    _copies.clear();
 }
 
 TexturePage::~TexturePage() {
@@ -62,18 +173,21 @@ TexturePage::~TexturePage() {
 }
 
 std::uint32_t TexturePage::pixelRGBA(int x, int y) const {
+    ensurePixels();
     if (!_surface || x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return 0;
     SDL_LockSurface(_surface);
     const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
-    const std::uint8_t* p = row + x * 4;
-    std::uint32_t v =
-        (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    Uint32 pixel;
+    std::memcpy(&pixel, row + x * 4, 4);
     SDL_UnlockSurface(_surface);
-    return v;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, _surface->format, &r, &g, &b, &a);
+    return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
 }
 
 SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
     if (_released || !renderer) return nullptr;
+    ensurePixels();
     auto it =
         std::find_if(_copies.begin(), _copies.end(), [&](const Copy& c) { return c.renderer == renderer; });
     if (it != _copies.end() && !it->stale) return it->texture;
@@ -83,9 +197,14 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
         // Pixels freed after an upload, wanted again: from now on they stay.
         Log::line("TexturePage " + _name + ": pixels decoded again for another renderer");
         if (SDL_Surface* s = _reload()) {
-            if (s->w == _width && s->h == _height && s->format->format == SDL_PIXELFORMAT_RGBA32)
+            if (s->format->format != pixelFormat()) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, pixelFormat(), 0);
+                SDL_FreeSurface(s);
+                s = converted;
+            }
+            if (s && s->w == _width && s->h == _height)
                 _surface = s;
-            else
+            else if (s)
                 SDL_FreeSurface(s);
         }
         _releaseAfterUpload = false;
@@ -126,7 +245,7 @@ SDL_Texture* TexturePage::textureFor(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* TexturePage::sharedSoftwareTexture(SDL_Renderer* renderer) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, _width, _height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, _surface->format->format, SDL_TEXTUREACCESS_STREAMING, _width, _height);
     if (!t) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
@@ -143,8 +262,9 @@ SDL_Texture* TexturePage::sharedSoftwareTexture(SDL_Renderer* renderer) {
         same = same && std::memcmp(static_cast<const Uint8*>(pixels) + std::size_t(y) * pitch,
                                    static_cast<const Uint8*>(_surface->pixels) + std::size_t(y) * _surface->pitch,
                                    std::size_t(_width) * 4) == 0;
-    SDL_Surface* alias =
-        same ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, pitch, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_Surface* alias = same ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, pitch,
+                                                                   _surface->format->format)
+                              : nullptr;
     if (!alias) {
         SDL_DestroyTexture(t);
         return nullptr;
@@ -158,7 +278,7 @@ void TexturePage::unshare(Copy& copy) {
     if (!copy.shared) return;
     copy.shared = false;
     if (!_surface) return;
-    SDL_Surface* own = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(_surface, _surface->format->format, 0);
     SDL_FreeSurface(_surface);
     _surface = own;
     if (!own) {
@@ -199,6 +319,7 @@ void TexturePage::updatePixels(int x, int y, int w, int h) {
 
 bool TexturePage::isOpaque() {
     if (_opaque) return *_opaque;
+    ensurePixels();
     bool opaque = _surface != nullptr;
     if (_surface) {
         SDL_LockSurface(_surface);
@@ -264,7 +385,7 @@ std::shared_ptr<Texture> Texture::fromPage(std::shared_ptr<TexturePage> page, st
 
 std::shared_ptr<Texture> Texture::solid(int width, int height, std::uint32_t rgba, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+                                                    TexturePage::pixelFormat());
     if (s) {
         SDL_FillRect(s, nullptr,
                      SDL_MapRGBA(s->format, (rgba >> 24) & 0xff, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff,

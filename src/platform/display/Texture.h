@@ -16,12 +16,28 @@ struct SDL_Renderer;
 namespace plat {
 
 // One image in memory (an atlas page, a decoded picture, a rasterised text, a render target).
-// Pixels live in an SDL surface (RGBA, straight alpha); the GPU copy is made on first draw for
-// the renderer in use, so pages can be loaded, and tested, without any window.
+// Pixels live in an SDL surface (straight alpha, in the pages' pixel format); the GPU copy is
+// made on first draw for the renderer in use, so pages can be loaded, and tested, without any
+// window.
 class TexturePage {
   public:
-    // Takes ownership of `surface` (converted to RGBA32 if needed). nullptr gives a 1x1 page.
+    // The 32-bit format every page keeps its pixels in: RGBA32 unless the application draws with
+    // SDL's software renderer into a window of another channel order, whose blitter then copies
+    // and blends pages of the window's own order far faster than converting each pixel. Alpha is
+    // the fourth byte in both. Set before pages are made; safe to read from any thread.
+    static void setPixelFormat(std::uint32_t sdlFormat);
+    static std::uint32_t pixelFormat();
+
+    // Decodes a page's pixels; safe on a worker thread. nullptr when they cannot be had.
+    using Loader = std::function<SDL_Surface*()>;
+
+    // Takes ownership of `surface` (converted to the pixel format if needed). nullptr gives a 1x1
+    // page.
     explicit TexturePage(SDL_Surface* surface, std::string name = {});
+    // A page of known size whose pixels are decoded only when wanted: ahead of their first use
+    // on a worker thread (prefetch), or at once when something needs them first. evict() frees
+    // them again; the page keeps its version, as the same pixels come back.
+    TexturePage(int width, int height, std::string name, Loader load);
     ~TexturePage();
     TexturePage(const TexturePage&) = delete;
     TexturePage& operator=(const TexturePage&) = delete;
@@ -29,7 +45,19 @@ class TexturePage {
     int width() const { return _width; }
     int height() const { return _height; }
     const std::string& name() const { return _name; }
-    SDL_Surface* surface() const { return _surface; }
+    // The pixels (decoded now if the page is one decoded on demand and they are not there).
+    SDL_Surface* surface() const;
+    // On-demand pages: starts decoding on a worker thread unless the pixels are there or coming.
+    void prefetch();
+    // Whether a prefetch is still decoding; whether one was started and its pixels not yet taken.
+    bool decoding() const;
+    bool prefetched() const { return _pending != nullptr; }
+    bool hasPixels() const { return _surface != nullptr; }
+    bool onDemand() const { return static_cast<bool>(_load); }
+    // On-demand pages: frees the pixels and the GPU copies (nothing may draw from them now).
+    void evict();
+    // Pages whose pixels were decoded because a draw wanted them before any prefetch (a hitch).
+    static std::uint64_t decodedUnasked();
     // RGBA of one pixel (tests, hit masks); 0 outside.
     std::uint32_t pixelRGBA(int x, int y) const;
 
@@ -87,7 +115,11 @@ class TexturePage {
     SDL_Texture* sharedSoftwareTexture(SDL_Renderer* renderer);
     // The page keeps pixels of its own again (its shared texture is going away).
     void unshare(Copy& copy);
-    SDL_Surface* _surface = nullptr;
+    struct Pending;
+    void ensurePixels() const;
+    mutable SDL_Surface* _surface = nullptr;
+    Loader _load;
+    mutable std::shared_ptr<Pending> _pending;
     std::vector<Copy> _copies;  // at most one per renderer (the window and the off-screen one)
     int _width = 0, _height = 0;
     std::string _name;

@@ -30,6 +30,8 @@ std::optional<TurnedAtlas::Region> TurnedAtlas::find(TexturePage& page, const Re
     const bool swap = turn & 1, mirrorX = turn & 2, mirrorY = turn & 4;
     const int w = swap ? sh : sw, h = swap ? sw : sh;
     if (w > kPageSize || h > kPageSize) return std::nullopt;
+    // Copied texel for texel: only from pages of the atlas's own pixel format.
+    if (from->format->format != TexturePage::pixelFormat()) return std::nullopt;
 
     const Key key{page.version(), sx, sy, sw, sh, turn};
     if (auto it = _regions.find(key); it != _regions.end()) {
@@ -77,7 +79,7 @@ std::optional<TurnedAtlas::Slot> TurnedAtlas::place(int w, int h, const std::fun
         if (fits(_pages[i], w, h, x, y)) return Slot{i, x, y};
     const std::size_t pageBytes = std::size_t(kPageSize) * kPageSize * 4;
     if (_pages.empty() || bytes() + pageBytes <= _budget) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, TexturePage::pixelFormat());
         if (!s) return std::nullopt;
         SDL_FillRect(s, nullptr, 0);
         Page p;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -197,11 +198,37 @@ TexturePtr ImageCodec::loadTextureFile(const std::filesystem::path& path, std::s
     return Texture::fromPage(std::make_shared<TexturePage>(s, name), name);
 }
 
-SDL_Surface* ImageCodec::loadSurfaceFile(const std::filesystem::path& path, std::string& error) {
+SDL_Surface* ImageCodec::loadSurfaceFile(const std::filesystem::path& path, std::string& error,
+                                         std::uint32_t format) {
     Bytes bytes;
     if (!FileIO::readFile(path, bytes, error)) return nullptr;
     SDL_Surface* s = decode(bytes.data(), bytes.size(), error);
-    if (!s) error = path.string() + ": " + error;
+    if (!s) {
+        error = path.string() + ": " + error;
+        return nullptr;
+    }
+    if (format == SDL_PIXELFORMAT_ARGB8888 && s->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(s) &&
+        s->pitch == s->w * 4) {
+        // Red and blue swapped in place, and the pixels handed to a surface of the other order:
+        // a page in memory once, not twice while it is converted.
+        auto* p = static_cast<Uint8*>(s->pixels);
+        for (std::size_t i = 0, n = std::size_t(s->w) * s->h; i < n; ++i, p += 4) std::swap(p[0], p[2]);
+        if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format)) {
+            // It owns the pixels now, freed the way they were allocated.
+            view->flags = (view->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+            s->flags |= SDL_PREALLOC;
+            SDL_FreeSurface(s);
+            return view;
+        }
+        p = static_cast<Uint8*>(s->pixels);
+        for (std::size_t i = 0, n = std::size_t(s->w) * s->h; i < n; ++i, p += 4) std::swap(p[0], p[2]);
+    }
+    if (format && s->format->format != format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+        SDL_FreeSurface(s);
+        if (!converted) error = path.string() + ": " + SDL_GetError();
+        s = converted;
+    }
     return s;
 }
 

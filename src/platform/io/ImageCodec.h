@@ -39,8 +39,10 @@ class ImageCodec {
     }
     static TexturePtr loadTextureFile(const std::filesystem::path& path, std::string& error);
     // A file decoded into an RGBA32 surface owned by the caller (safe on any thread), or nullptr
-    // with a reason that names the file.
-    static SDL_Surface* loadSurfaceFile(const std::filesystem::path& path, std::string& error);
+    // with a reason that names the file. `format`, when given, is the surface's format instead
+    // (the texture pages', so the conversion happens on the caller's thread, not at page making).
+    static SDL_Surface* loadSurfaceFile(const std::filesystem::path& path, std::string& error,
+                                        std::uint32_t format = 0);
 
     // Images compiled into the executable (start-up pictures): decoded from memory, never a file.
     // A broken resource gives a visible placeholder and a log line.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Quad.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/testing/Harness.h"
 
 using namespace plat;
@@ -121,6 +123,45 @@ TEST(ApplicationTest, EnterFrameReachesListenersOnTheStageOnly) {
     EXPECT_EQ(onCount, 3);
     EXPECT_EQ(offCount, 0);
     EXPECT_NEAR(passed, 1.0 / 60, 1e-9);
+}
+
+TEST(ApplicationTest, EnterFrameGoesInTreeOrderWhateverOrderTheListenersCameIn) {
+    Harness h;
+    auto parent = std::make_shared<Sprite>();
+    auto first = std::make_shared<Quad>(10, 10);
+    auto second = std::make_shared<Quad>(10, 10);
+    auto child = std::make_shared<Quad>(10, 10);
+    h.stage().addChild(parent);
+    parent->addChild(first);
+    parent->addChild(second);
+    h.stage().addChild(child);  // after the whole of parent
+    std::string order;
+    auto listen = [&](const std::shared_ptr<DisplayObject>& o, char name) {
+        o->on<EnterFrameEvent>(EnterFrameEvent::ENTER_FRAME, ListenerKey::named(o.get(), "f"),
+                               [&order, name](EnterFrameEvent&) { order += name; });
+    };
+    // Added last first.
+    listen(child, 'c');
+    listen(second, '2');
+    listen(first, '1');
+    listen(parent, 'p');
+    h.step(1);
+    EXPECT_EQ(order, "p12c");
+    // Reordered, removed from the stage, no longer listening: the broadcast follows at once.
+    parent->setChildIndex(second.get(), 0);
+    parent->removeChild(first.get());
+    child->removeEventListener(EnterFrameEvent::ENTER_FRAME, ListenerKey::named(child.get(), "f"));
+    order.clear();
+    h.step(1);
+    EXPECT_EQ(order, "p2");
+    EXPECT_EQ(EventDispatcher::listening(EnterFrameEvent::ENTER_FRAME).count(child.get()), 0u);
+    EXPECT_EQ(EventDispatcher::listening(EnterFrameEvent::ENTER_FRAME).count(first.get()), 1u);
+    first->removeListenersOf(first.get());
+    EXPECT_EQ(EventDispatcher::listening(EnterFrameEvent::ENTER_FRAME).count(first.get()), 0u);
+    const DisplayObject* gone = second.get();
+    parent->removeChildren();
+    second.reset();
+    EXPECT_EQ(EventDispatcher::listening(EnterFrameEvent::ENTER_FRAME).count(const_cast<DisplayObject*>(gone)), 0u);
 }
 
 TEST(ApplicationTest, VersionKeepAwakeAndExit) {

@@ -25,7 +25,8 @@ struct Frame {
 
 // Writes atlas<index>.png and atlas<index>.json the way our art tool does, each frame filled
 // with its own colour.
-void writeAtlas(const fs::path& dir, int index, int w, int h, const std::vector<Frame>& frames) {
+void writeAtlas(const fs::path& dir, int index, int w, int h, const std::vector<Frame>& frames,
+                const std::string& group = {}) {
     fs::create_directories(dir);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     nlohmann::json doc;
@@ -34,6 +35,7 @@ void writeAtlas(const fs::path& dir, int index, int w, int h, const std::vector<
     doc["width"] = w;
     doc["height"] = h;
     doc["frames"] = nlohmann::json::object();
+    if (!group.empty()) doc["group"] = group;
     for (const Frame& f : frames) {
         SDL_Rect r{f.x, f.y, f.w, f.h};
         SDL_FillRect(
@@ -276,3 +278,44 @@ TEST(AtlasFileTest, ParsesOurFormatAndRefusesOthers) {
 }
 
 }  // namespace
+
+TEST_F(AssetStoreTest, AGroupsPagesAreDecodedWhenAskedForAndFreedWhenNothingHoldsThem) {
+    const fs::path dir = tmp / "assets";
+    writeAtlas(dir, 0, 16, 16, {{"button", 0, 0, 4, 4, 0xFF0000FF}});
+    writeAtlas(dir, 1, 16, 16, {{"pipe", 0, 0, 8, 8, 0x00FF00FF}}, "board");
+    writeAtlas(dir, 2, 16, 16, {{"valve", 4, 4, 8, 8, 0x0000FFFF}}, "board");
+    AssetStore store;
+    store.loadFolder(dir);
+    runUntilLoaded(store);
+    // Every name is there from the load on; only the shared page has its pixels.
+    ASSERT_TRUE(store.hasTexture("pipe"));
+    ASSERT_TRUE(store.hasTexture("valve"));
+    std::vector<TexturePage*> board;
+    for (const char* name : {"pipe", "valve"}) board.push_back(store.getTextures(name).front()->page());
+    {
+        TexturePtr button = store.getTexture("button");
+        EXPECT_TRUE(button->page()->hasPixels());
+    }
+    // Asking for one picture of the group decodes both pages, on worker threads.
+    TexturePtr pipe = store.getTexture("pipe");
+    for (TexturePage* p : board) EXPECT_TRUE(p->hasPixels() || p->prefetched());
+    for (int i = 0; i < 500 && store.decoding(); ++i) SDL_Delay(2);
+    EXPECT_FALSE(store.decoding());
+    const std::uint64_t unasked = TexturePage::decodedUnasked();
+    EXPECT_EQ(pipe->page()->pixelRGBA(2, 2), 0x00FF00FFu);
+    EXPECT_EQ(board[1]->pixelRGBA(6, 6), 0x0000FFFFu);
+    EXPECT_EQ(TexturePage::decodedUnasked(), unasked);
+    // Held: nothing goes. Let go: the group's pixels go, the shared page's stay.
+    EXPECT_EQ(store.releaseUnusedGroups(), 0u);
+    const std::uint64_t version = pipe->page()->version();
+    TexturePage* page = pipe->page();
+    pipe.reset();
+    EXPECT_EQ(store.releaseUnusedGroups(), 2u);
+    for (TexturePage* p : board) EXPECT_FALSE(p->hasPixels());
+    EXPECT_TRUE(store.getTexture("button")->page()->hasPixels());
+    // Drawn again before anyone asked: decoded at once (and counted), the same pixels and version.
+    EXPECT_EQ(page->pixelRGBA(2, 2), 0x00FF00FFu);
+    EXPECT_EQ(page->version(), version);
+    EXPECT_EQ(TexturePage::decodedUnasked(), unasked + 1);
+    EXPECT_TRUE(log.contains("decoded when first drawn"));
+}

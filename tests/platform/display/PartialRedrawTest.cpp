@@ -146,6 +146,42 @@ TEST_F(PartialApp, StretchedPicturesFlatQuadsOffThePixelGridAndOverlapsStayExact
     EXPECT_EQ(rgbAt(231, 121), 0xffffffu);
 }
 
+TEST_F(PartialApp, TranslucentPicturesAndOpaqueFlatQuadsBlendAsTheyShouldAndStayExact) {
+    app.stage().addChild(std::make_shared<Image>(pattern(300, 300)));
+    auto floor = app.stage().addChild(std::make_shared<Quad>(120, 120, 0x3366cc));
+    floor->setPosition(150, 20);
+    auto veil = app.stage().addChild(std::make_shared<Image>(Texture::solid(200, 200, 0xff000080)));
+    veil->setAlpha(0.3);
+    veil->setScale(1.3);  // drawn from a copy at its size, faded as it is blitted
+    auto mover = app.stage().addChild(std::make_shared<Quad>(10, 10, 0x00ff00));
+    step();
+    // Red at a half of 0.3 over the flat blue: 15 % red.
+    const std::uint32_t under = 0x3366cc, seen = rgbAt(200, 60);
+    auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    EXPECT_TRUE(near(int(seen >> 16), int(255 * 0.15 + ((under >> 16) & 0xff) * 0.85)));
+    EXPECT_TRUE(near(int(seen & 0xff), int((under & 0xff) * 0.85)));
+    EXPECT_EQ(rgbAt(265, 30), under);  // the flat quad outside the veil, exactly its colour
+    // Moving under the veil, the veil fading: every partial frame matches a full drawing.
+    TweenEngine::main().to(mover.get(), 0.5, TweenVars{}.set("x", 180.5).set("y", 80.25));
+    TweenEngine::main().to(veil.get(), 0.5, TweenVars{}.set("alpha", 0.8));
+    step(35);
+    EXPECT_EQ(rgbAt(185, 84), 0x00ff00u);
+}
+
+TEST(PageFormatTest, PagesKeepTheChosenChannelOrderAndReadBackAsRGBA) {
+    TexturePage::setPixelFormat(SDL_PIXELFORMAT_ARGB8888);
+    TexturePtr t = Texture::solid(4, 4, 0x11223344);
+    EXPECT_EQ(t->page()->surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(t->page()->pixelRGBA(1, 2), 0x11223344u);
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* p = static_cast<Uint8*>(rgba->pixels);
+    p[0] = 0xaa, p[1] = 0xbb, p[2] = 0xcc, p[3] = 0xdd;
+    TexturePage converted(rgba, "converted");
+    EXPECT_EQ(converted.surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(converted.pixelRGBA(0, 0), 0xaabbccddu);
+    TexturePage::setPixelFormat(SDL_PIXELFORMAT_RGBA32);
+}
+
 TEST(PartialRedrawTest, TheCheckCatchesPixelsAPartialFrameLeftStale) {
     Clock::main().reset();
     AppOptions o;

@@ -109,10 +109,12 @@ TEST_F(RenderTest, SmallSceneWrittenAsPngHasTheRightPixels) {
 }
 
 TEST_F(RenderTest, QuadsOfOneTextureGoOutInOneCallAndUnseenOnesAreSkipped) {
+    // Tinted, so they go to SDL (untinted upright pictures the renderer blits itself).
     auto tex = Texture::solid(8, 8, WHITE);
     for (int i = 0; i < 5; ++i) {
         auto img = std::make_shared<Image>(tex);
         img->setPosition(10 + i * 10, 10);
+        img->setColor(0xffee00);
         h.stage().addChild(img);
     }
     h.step();
@@ -122,14 +124,25 @@ TEST_F(RenderTest, QuadsOfOneTextureGoOutInOneCallAndUnseenOnesAreSkipped) {
     // Another texture in between splits the batch; one far outside is not sent at all.
     auto other = std::make_shared<Image>(Texture::solid(8, 8, BLUE));
     other->setPosition(10, 40);
+    other->setColor(0xffee00);
     h.stage().addChildAt(other, 2);
     auto away = std::make_shared<Image>(tex);
     away->setPosition(-500, -500);
+    away->setColor(0xffee00);
     h.stage().addChild(away);
     h.step();
     EXPECT_EQ(h.app().lastFrameStats().drawCalls, 3);
     EXPECT_EQ(h.app().lastFrameStats().quads, 6);
     EXPECT_EQ(h.app().lastFrameStats().culled, 1);
+    EXPECT_EQ(h.app().lastFrameStats().blits, 0);
+
+    // Untinted, the same pictures are blitted one by one, with no SDL call.
+    for (int i = 0; i < h.stage().numChildren(); ++i)
+        if (auto* img = dynamic_cast<Image*>(h.stage().getChildAt(i).get())) img->setColor(0xffffff);
+    h.app().requestRedraw();
+    h.step();
+    EXPECT_EQ(h.app().lastFrameStats().blits, 6);
+    EXPECT_EQ(h.app().lastFrameStats().drawCalls, 0);
 }
 
 TEST_F(RenderTest, StageIsScaledIntoTheViewport) {

@@ -1,10 +1,12 @@
 #include "modules/screenmanager/view/ScreenManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "GameConfig.h"
 #include "platform/app/Application.h"
 #include "platform/app/ResizeEvent.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
@@ -120,6 +122,7 @@ void ScreenManager::show(ScreenBasePtr screen, int time, const std::string& tran
 
 void ScreenManager::dropPendingScreen(const ScreenBasePtr& screen) {
     screen->removeEventListener(ScreenBase::ON_CONTENT_READY, this, &ScreenManager::onContentReady);
+    if (_waitingForAssets == screen) _waitingForAssets.reset();
     _hasWaitingTransition = false;
     screen->didExitScene();
     if (screen->parent() == _baseLayer.get()) _baseLayer->removeChild(screen.get());
@@ -134,6 +137,30 @@ void ScreenManager::onContentReady(plat::Event& e) {
         _hasWaitingTransition = true;
         return;
     }
+    startWhenAssetsReady(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+}
+
+void ScreenManager::setAssetHooks(std::function<bool()> ready, std::function<void()> shown) {
+    _assetsReady = std::move(ready);
+    _screenShown = std::move(shown);
+}
+
+void ScreenManager::startWhenAssetsReady(std::chrono::steady_clock::time_point giveUp) {
+    // Real time, not frames: a machine busy elsewhere decodes slower, not in fewer frames.
+    if (std::chrono::steady_clock::now() < giveUp && _assetsReady && !_assetsReady()) {
+        // A frame later: what is decoding goes on meanwhile, on worker threads.
+        _waitingForAssets = _currentScreen;
+        plat::LifeGuard life(this);
+        plat::Clock::main().callLater(
+            0,
+            [this, life, giveUp, screen = std::weak_ptr<ScreenBase>(_currentScreen)] {
+                if (!life.alive() || screen.lock() != _currentScreen || _waitingForAssets != _currentScreen) return;
+                startWhenAssetsReady(giveUp);
+            },
+            this);
+        return;
+    }
+    _waitingForAssets.reset();
     startScreenTransition();
 }
 
@@ -158,7 +185,15 @@ void ScreenManager::onScreenTransitionComplete() {
     --_transitionCount;
     if (_transitionCount == 0 && _hasWaitingTransition) {
         _hasWaitingTransition = false;
-        startScreenTransition();
+        startWhenAssetsReady(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+        return;
+    }
+    if (_transitionCount == 0 && _screenShown) {
+        // After the leaving screen's own clean-up, at the frame's end.
+        plat::LifeGuard life(this);
+        plat::Clock::main().callAtFrameEnd([this, life] {
+            if (life.alive() && _transitionCount == 0 && _screenShown) _screenShown();
+        });
     }
 }
 

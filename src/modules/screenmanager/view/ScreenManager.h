@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +44,12 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     void clearCache() override;
     std::shared_ptr<plat::DisplayObjectContainer> getParticleLayer() override;
 
+    // Pictures decoded on demand: a screen comes in once `ready` answers true (its pictures'
+    // pages decoded on worker threads meanwhile, the screen before it staying on display; two
+    // seconds at most), and `shown` runs after each screen transition (pages no shown screen
+    // holds a picture of can go then).
+    void setAssetHooks(std::function<bool()> ready, std::function<void()> shown);
+
     // Shows the screen before the current one again, if there is one.
     void showPrevious();
     ScreenBasePtr currentScreen() const { return _currentScreen; }
@@ -69,6 +76,8 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
 
   private:
     void onContentReady(plat::Event& e);
+    // Starts the transition once the screen's pictures are there.
+    void startWhenAssetsReady(std::chrono::steady_clock::time_point giveUp);
     void startScreenTransition();
     void onScreenTransitionComplete();
     void dropPendingScreen(const ScreenBasePtr& screen);
@@ -95,6 +104,9 @@ class ScreenManager : public IScreenManager, public plat::Trackable {
     // Weak: the cache must not keep every screen ever shown alive.
     std::vector<std::weak_ptr<ScreenBase>> _cache;
     ScreenClass _loadingScreenClass;
+    std::function<bool()> _assetsReady;
+    std::function<void()> _screenShown;
+    ScreenBasePtr _waitingForAssets;  // content ready, its pictures still decoding
 };
 
 }  // namespace qm
